@@ -1,0 +1,67 @@
+#pragma once
+// The contents of a BMFont text ".fnt" file and the line layout of a string set in that font.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// One glyph's place in the page picture and its metrics, in font pixels.
+struct BMFontGlyph {
+    int id = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int xOffset = 0;
+    int yOffset = 0;
+    int xAdvance = 0;
+    int page = 0;
+};
+
+/// A glyph placed by the layout: its rectangle in label units, y up, origin at the label's bottom left.
+struct BMFontPlacedGlyph {
+    const BMFontGlyph* glyph = nullptr;
+    float left = 0;
+    float bottom = 0;
+};
+
+enum class TextAlignment { Left, Center, Right };
+
+/// The laid-out text; glyph pointers refer into the configuration that made it.
+struct BMFontLayout {
+    std::vector<BMFontPlacedGlyph> glyphs;
+    float width = 0;
+    float height = 0;
+    int lineCount = 0;
+};
+
+/// Parsed once per file and shared by the labels that use it.
+class BMFontConfiguration {
+public:
+    /// Parses the text format; nothing when the text has no "common" line or no glyphs.
+    static std::optional<BMFontConfiguration> parse(const std::string& text);
+
+    /// Lines wrap at wrapWidth (label units) when it is above zero; explicit '\n' always breaks.
+    BMFontLayout layout(const std::string& text, float wrapWidth, TextAlignment alignment) const;
+
+    const BMFontGlyph* findGlyph(int id) const;
+    int kerning(int first, int second) const;
+    int getLineHeight() const { return m_lineHeight; }
+    int getBase() const { return m_base; }
+    int getFontSize() const { return m_fontSize; }
+    /// Page picture file names by page id, as written in the file.
+    const std::map<int, std::string>& getPages() const { return m_pages; }
+
+private:
+    int m_lineHeight = 0;
+    int m_base = 0;
+    int m_fontSize = 0;
+    std::map<int, std::string> m_pages;
+    std::map<int, BMFontGlyph> m_glyphs;
+    std::map<std::pair<int, int>, int> m_kernings;
+};
+
+} // namespace engine
