@@ -2,6 +2,7 @@
 
 #include "engine/render/Triangulator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {

@@ -154,7 +154,7 @@ public:
     virtual void update(float dt);
     /// Calls fn every interval seconds (0 = every frame) under the key; re-scheduling a key changes its interval.
     void schedule(std::function<void(float)> fn, float interval, const std::string& key);
-    /// As schedule, with a repeat count after the first call (0 = no repeat... see Scheduler) and a first delay.
+    /// As schedule, with the number of calls after the first (kRepeatForever for no limit) and a first delay.
     void schedule(std::function<void(float)> fn, float interval, unsigned repeat, float delay, const std::string& key);
     /// Calls fn once, after delay seconds.
     void scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key);
@@ -197,7 +197,6 @@ private:
     int m_zOrder = 0;
     int m_tag = -1;
     unsigned long m_arrival = 0;
-    unsigned long m_nextArrival = 0;
     std::uint8_t m_opacity = 255;
     Color3B m_color;
     void* m_userData = nullptr;

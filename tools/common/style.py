@@ -404,3 +404,8 @@ def vertical_gradient(w, h, stops):
     arr = np.repeat(rgb[:, None, :], int(w), axis=1)
     alpha = np.full((int(h), int(w), 1), 255, np.float32)
     return Image.fromarray(np.concatenate([arr, alpha], axis=2).astype(np.uint8), "RGBA")
+
+
+def lerp(a, b, t):
+    """Colour between a and b (t = 0 gives a)."""
+    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))

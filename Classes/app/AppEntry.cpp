@@ -1,0 +1,97 @@
+// Entry API shared by the hosts.
+#include "app/AppEntry.h"
+
+#include "app/GameApplication.h"
+#include "app/MessageBridge.h"
+#include "data/Utility.h"
+#include "play/GameScene.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/NotificationCenter.h"
+#include "engine/render/TextureCache.h"
+
+namespace AppEntry {
+
+namespace {
+bool s_launched = false;
+}
+
+bool nativeInit(int width, int height)
+{
+    engine::Director* director = engine::Director::getInstance();
+    if (!s_launched) {
+        director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        GameApplication::create()->applicationDidFinishLaunching();
+        s_launched = true;
+        return true;
+    }
+    // The graphics context was lost and made again: rebuild graphics state only.
+    engine::TextureCache::getInstance()->reloadAllTextures();
+    engine::NotificationCenter::getInstance()->postNotification("event_come_to_foreground", nullptr);
+    return false;
+}
+
+bool isLaunched() { return s_launched; }
+
+void enterBackground()
+{
+    if (GameApplication* app = GameApplication::sharedApplication()) {
+        app->applicationDidEnterBackground();
+    }
+}
+
+void enterForeground()
+{
+    if (GameApplication* app = GameApplication::sharedApplication()) {
+        app->applicationWillEnterForeground();
+    }
+}
+
+void backKey() { engine::Director::getInstance()->backKeyClicked(); }
+void touchBegan(int id, float x, float y) { engine::Director::getInstance()->touchesBegan(id, x, y); }
+void touchMoved(int id, float x, float y) { engine::Director::getInstance()->touchesMoved(id, x, y); }
+void touchEnded(int id, float x, float y) { engine::Director::getInstance()->touchesEnded(id, x, y); }
+void touchCancelled(int id, float x, float y) { engine::Director::getInstance()->touchesCancelled(id, x, y); }
+void bridgeCall(const std::string& json) { MessageBridge::handleIncoming(json); }
+
+void frame(float dt)
+{
+    MessageBridge::dispatchPending();
+    engine::Director::getInstance()->mainLoop(dt);
+}
+
+bool startLevel(const std::string& subject, int level)
+{
+    // The subject statics as the subject screens set them.
+    if (subject == "psych") {
+        Utility::currentGameType = 1;
+        Utility::dbName = "db_psych.sqlite";
+    } else if (subject == "bio") {
+        Utility::currentGameType = 2;
+        Utility::dbName = "db_bio.sqlite";
+    } else if (subject == "physical") {
+        Utility::currentGameType = 3;
+        Utility::dbName = "db_physical.sqlite";
+    } else {
+        engine::log("unknown subject %s (bio, physical or psych)", subject.c_str());
+        return false;
+    }
+    Utility::theLevelStructure();
+    Utility::totalLevels = Utility::normalLevelCount + Utility::bonusLevelCount;
+    Utility::theCurrentSubject = level > Utility::normalLevelCount ? 2 : 1;
+    Utility::setDefaultLevel(level);
+    engine::Director::getInstance()->replaceScene(GameScene::create());
+    return true;
+}
+
+void shutdown()
+{
+    engine::Director::reset();
+    GameApplication::destroy();
+    MessageBridge::reset();
+    Utility::resetProcessState();
+    s_launched = false;
+}
+
+} // namespace AppEntry

@@ -1,0 +1,184 @@
+// The question database: the writable copy of the subject's database, its level structure and the
+// shuffled question list of a level.
+#include "data/TableData.h"
+#include "data/Utility.h"
+
+#include "engine/base/Array.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/FileUtils.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// Copies the packaged database next to the target and renames it into place, so that a failed copy
+/// never leaves a truncated database that would be used forever after.
+bool copyFromPackage(const std::string& target)
+{
+    std::vector<unsigned char> data = engine::FileUtils::getInstance()->getFileData(Utility::dbName);
+    engine::log("data is %s", data.empty() ? "(null)" : Utility::dbName.c_str());
+    if (data.empty()) {
+        engine::log("database %s is missing from the package", Utility::dbName.c_str());
+        return false;
+    }
+    const std::string temporary = target + ".part";
+    FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out) {
+        engine::log("cannot create %s", temporary.c_str());
+        return false;
+    }
+    const bool written = std::fwrite(data.data(), 1, data.size(), out) == data.size();
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        engine::log("cannot write %s", target.c_str());
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+/// A whole-table query: header row of column names, then the rows. Null when the query fails.
+struct TableResult {
+    char** cells = nullptr;
+    int rows = 0;
+    int columns = 0;
+};
+
+TableResult query(sqlite3* db, const std::string& sql)
+{
+    TableResult result;
+    if (!db) {
+        return result;
+    }
+    char* error = nullptr;
+    if (sqlite3_get_table(db, sql.c_str(), &result.cells, &result.rows, &result.columns, &error) != SQLITE_OK) {
+        engine::log("query failed: %s (%s)", sql.c_str(), error ? error : "unknown error");
+        sqlite3_free(error);
+        sqlite3_free_table(result.cells);
+        result = TableResult{};
+    }
+    return result;
+}
+
+/// Builds one record from data row `row` (1-based; row 0 holds the column names).
+TableData* recordFromRow(const TableResult& table, int row, bool logColumns)
+{
+    TableData* record = TableData::create();
+    for (int column = 0; column < table.columns; ++column) {
+        const char* name = table.cells[column];
+        const char* value = table.cells[row * table.columns + column];
+        record->setColumn(name, value);
+        if (logColumns) {
+            engine::log("%s -> %s", name, value ? value : "(null)");
+        }
+    }
+    return record;
+}
+
+} // namespace
+
+sqlite3* Utility::openDB()
+{
+    const std::string target = engine::FileUtils::getInstance()->getWritablePath() + dbName;
+    engine::log("Path is %s", target.c_str());
+    FILE* existing = std::fopen(target.c_str(), "r");
+    engine::log("file is %p", static_cast<void*>(existing));
+    if (existing) {
+        std::fclose(existing);
+    } else if (dbName.empty() || !copyFromPackage(target)) {
+        return nullptr;
+    }
+    sqlite3* db = nullptr;
+    // Read-write without create: a missing copy must not turn into an empty database.
+    const int result = sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (result != SQLITE_OK) {
+        engine::log("open database failed,  number%d", result);
+    }
+    return db;
+}
+
+void Utility::closeDB(char** table, sqlite3* db)
+{
+    sqlite3_free_table(table);
+    if (db) {
+        sqlite3_close(db);
+    }
+}
+
+void Utility::theLevelStructure()
+{
+    sqlite3* db = openDB();
+    TableResult table = query(db, "SELECT * FROM levelinfo");
+    if (table.rows >= 1 && table.columns >= 2) {
+        const int k = table.columns;
+        normalLevelCount = std::atoi(table.cells[k] ? table.cells[k] : "0");
+        bonusLevelCount = std::atoi(table.cells[k + 1] ? table.cells[k + 1] : "0");
+        engine::log("The values are %d, %d", normalLevelCount, bonusLevelCount);
+    } else {
+        engine::log("no level structure in %s", dbName.c_str());
+        normalLevelCount = 0;
+        bonusLevelCount = 0;
+    }
+    closeDB(table.cells, db);
+}
+
+void Utility::shuffle(engine::Array* array)
+{
+    const std::size_t count = array->count();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t pick = static_cast<std::size_t>(static_cast<double>(count) * engine::random::uniform01());
+        if (pick >= count) {
+            pick = 0;
+        }
+        array->exchangeObjectAtIndex(i, pick);
+    }
+}
+
+engine::Array* Utility::getQuestions(engine::Array* questions)
+{
+    const int level = getDefaultLevel();
+    sqlite3* db = openDB();
+    char sql[96];
+
+    std::snprintf(sql, sizeof sql, "SELECT * FROM level_%d where Correct_Ans_2 is null", level);
+    TableResult singles = query(db, sql);
+    engine::log("Total rows are %d,columns are %d", singles.rows, singles.columns);
+    engine::Array* scratch = engine::Array::create();
+    for (int row = 1; row <= singles.rows; ++row) {
+        TableData* record = recordFromRow(singles, row, false);
+        for (int n = 1; n <= 4; ++n) {
+            scratch->addObject(record->answer(n));
+        }
+        shuffle(scratch);
+        for (int n = 1; n <= 4; ++n) {
+            record->replaceAnswer(n, static_cast<engine::String*>(scratch->objectAtIndex(n - 1)));
+        }
+        scratch->removeAllObjects();
+        questions->addObject(record);
+    }
+    shuffle(questions);
+    engine::log("counts %d", static_cast<int>(questions->count()));
+    sqlite3_free_table(singles.cells);
+
+    std::snprintf(sql, sizeof sql, "SELECT * FROM level_%d where Correct_Ans_2 is not null", level);
+    TableResult doubles = query(db, sql);
+    engine::log("number of rows : %d", doubles.rows);
+    engine::Array* doubleRecords = engine::Array::create();
+    for (int row = 1; row <= doubles.rows; ++row) {
+        doubleRecords->addObject(recordFromRow(doubles, row, true));
+    }
+    shuffle(doubleRecords);
+    doubleAnswerQuestions_inThisLevel = static_cast<int>(doubleRecords->count());
+    engine::log("double answer questions %d", doubleAnswerQuestions_inThisLevel);
+    for (engine::Ref* record : *doubleRecords) {
+        questions->addObject(record);
+    }
+    closeDB(doubles.cells, db);
+    return questions;
+}

@@ -1,0 +1,40 @@
+// The per-frame autorelease pool.
+#include "engine/base/AutoreleasePool.h"
+
+#include "engine/base/Ref.h"
+
+#include <algorithm>
+
+namespace engine {
+
+AutoreleasePool& AutoreleasePool::getInstance()
+{
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::addObject(Ref* object)
+{
+    if (object) {
+        m_objects.push_back(object);
+    }
+}
+
+void AutoreleasePool::clear()
+{
+    // Releasing may destroy objects whose destructors autorelease more: loop until nothing is left.
+    while (!m_objects.empty()) {
+        std::vector<Ref*> batch;
+        batch.swap(m_objects);
+        for (Ref* object : batch) {
+            object->release();
+        }
+    }
+}
+
+bool AutoreleasePool::contains(const Ref* object) const
+{
+    return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();
+}
+
+} // namespace engine

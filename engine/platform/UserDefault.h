@@ -1,0 +1,50 @@
+// The key-value settings store: typed values under string keys, kept in an SQLite file.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// Process-wide. Every set is written through to the file before it returns (durable across a crash or a
+/// kill), and is visible to the next get. A corrupt file is kept aside and a fresh store starts; a file that
+/// cannot be opened leaves the store in memory for the session. Both cases log one line naming the file.
+class UserDefault {
+public:
+    /// The store at getStorePath(), opened on first use.
+    static UserDefault* getInstance();
+    /// Closes the store (tests); the next getInstance() opens it again.
+    static void reset();
+    /// Where the store lives; default: "UserDefault.sqlite" in FileUtils' writable directory.
+    /// Takes effect at the next open (call reset() first when the store is open).
+    static void setStorePath(const std::string& path);
+    static std::string getStorePath();
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = std::string());
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    /// Checkpoints the journal into the main file; every set is durable without it.
+    void flush();
+    /// False when the store fell back to memory.
+    bool isPersistent() const;
+
+    ~UserDefault();
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
+
+private:
+    class Store;
+    explicit UserDefault(const std::string& path);
+    std::unique_ptr<Store> m_store;
+};
+
+} // namespace engine

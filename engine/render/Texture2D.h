@@ -1,0 +1,73 @@
+#pragma once
+// A picture the renderer can draw: the pixels kept in memory plus the backend's uploaded copy.
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/render/Image.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// How new textures store their pixels; lower-depth formats quantise the colour at load.
+enum class PixelFormat { RGBA8888, RGB888, RGB565, RGBA4444, RGB5A1, A8 };
+
+/// The backend's uploaded copy of a texture; owned by the texture, created by the renderer.
+class TextureHandle {
+public:
+    virtual ~TextureHandle() = default;
+};
+
+/// Reference-counted; sprites, labels and polygons retain the texture they draw.
+class Texture2D : public Ref {
+public:
+    /// A texture holding a copy of the image, autoreleased; null for an empty image.
+    static Texture2D* createWithImage(const Image& image, bool premultipliedAlpha = false);
+    ~Texture2D() override;
+
+    /// Takes the image (quantised to the default pixel format); false for an empty image.
+    bool initWithImage(Image image, bool premultipliedAlpha = false);
+    /// Replaces the pixels (same or new size); the backend uploads them again on next use.
+    void setImage(Image image, bool premultipliedAlpha);
+
+    int getPixelsWide() const { return m_image.getWidth(); }
+    int getPixelsHigh() const { return m_image.getHeight(); }
+    Size getContentSize() const;
+    bool hasPremultipliedAlpha() const { return m_premultipliedAlpha; }
+    const Image& getImage() const { return m_image; }
+
+    /// Nearest-neighbour sampling.
+    void setAliasTexParameters() { m_nearestFilter = true; }
+    /// Linear sampling (the default).
+    void setAntiAliasTexParameters() { m_nearestFilter = false; }
+    bool isNearestFilter() const { return m_nearestFilter; }
+
+    /// File the pixels came from, for reloading; empty for generated textures.
+    const std::string& getSourceFile() const { return m_sourceFile; }
+    void setSourceFile(const std::string& file) { m_sourceFile = file; }
+    PixelFormat getPixelFormat() const { return m_pixelFormat; }
+
+    /// Raised on every pixel change, so backends know when their copy is stale.
+    unsigned getContentVersion() const { return m_contentVersion; }
+    /// Backend use only: the uploaded copy (owned by this texture).
+    TextureHandle* getHandle() const { return m_handle.get(); }
+    void setHandle(std::unique_ptr<TextureHandle> handle) const;
+
+    static void setDefaultAlphaPixelFormat(PixelFormat format);
+    static PixelFormat getDefaultAlphaPixelFormat();
+
+protected:
+    Texture2D() = default;
+
+private:
+    Image m_image;
+    bool m_premultipliedAlpha = false;
+    bool m_nearestFilter = false;
+    PixelFormat m_pixelFormat = PixelFormat::RGBA8888;
+    unsigned m_contentVersion = 0;
+    std::string m_sourceFile;
+    mutable std::unique_ptr<TextureHandle> m_handle;
+};
+
+} // namespace engine
