@@ -155,6 +155,7 @@ private:
     bool m_animating = true;
     bool m_ended = false;
     bool m_applying = false;
+    bool m_designSet = false;
 };
 
 } // namespace engine

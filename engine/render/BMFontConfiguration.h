@@ -1,6 +1,8 @@
 #pragma once
 // The contents of a BMFont text ".fnt" file and the line layout of a string set in that font.
 
+#include "engine/render/TextAlignment.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -27,8 +29,6 @@ struct BMFontPlacedGlyph {
     float left = 0;
     float bottom = 0;
 };
-
-enum class TextAlignment { Left, Center, Right };
 
 /// The laid-out text; glyph pointers refer into the configuration that made it.
 struct BMFontLayout {

@@ -109,7 +109,7 @@ std::vector<std::string> breakLines(TTF_Font* font, const std::string& text, flo
 } // namespace
 
 bool TtfRasterizer::render(const std::string& text, const std::string& fontPath, float fontSize, float wrapWidth,
-                           float fixedHeight, TextAlignment alignment, Image& out)
+                           float fixedHeight, TextAlignment alignment, VerticalTextAlignment vertical, Image& out)
 {
     out = Image();
     TTF_Font* font = fontCache().open(fontPath, std::max(1, static_cast<int>(std::lround(fontSize))));
@@ -129,6 +129,10 @@ bool TtfRasterizer::render(const std::string& text, const std::string& fontPath,
     if (text.empty()) {
         return true;
     }
+    const int spare = height - lineSkip * static_cast<int>(lines.size());
+    const int firstTop = vertical == VerticalTextAlignment::Top      ? 0
+                         : vertical == VerticalTextAlignment::Center ? spare / 2
+                                                                     : spare;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         if (lines[l].empty()) {
             continue;
@@ -148,7 +152,7 @@ bool TtfRasterizer::render(const std::string& text, const std::string& fontPath,
         } else if (alignment == TextAlignment::Right) {
             left = width - rgba->w;
         }
-        const int top = static_cast<int>(l) * lineSkip;
+        const int top = firstTop + static_cast<int>(l) * lineSkip;
         SDL_LockSurface(rgba);
         for (int y = 0; y < rgba->h; ++y) {
             const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;

@@ -25,6 +25,7 @@ public:
     /// Colour and opacity together.
     Color4B getColor4B() const;
 
+    /// Fills the content rectangle with the colour at the node's opacity.
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 protected:

@@ -184,24 +184,23 @@ def board(w, h, title=None, seed=31, tone="oak", title_w=None, inner=None, inner
     r = max(12, min(bw, bh) // 12)
     panel = st.wood_panel(bw, bh, seed=seed, tone=tone, radius=r, planks=planks)
     img.alpha_composite(panel, (m, m))
-    # Corner brackets of dark iron.
+    # Corner brackets of dark iron, drawn once for the top-left corner and mirrored.
     k = max(10, min(bw, bh) // 9)
-    for cx, cy, sx, sy in ((m, m, 1, 1), (m + bw, m, -1, 1), (m, m + bh, 1, -1), (m + bw, m + bh, -1, -1)):
-        def br(dr, P, s, cx=cx, cy=cy, sx=sx, sy=sy):
-            t = k * 0.28
-            pts = [(cx + sx * r * 0.3, cy + sy * r * 0.3), (cx + sx * (k + r * 0.3), cy + sy * r * 0.3),
-                   (cx + sx * (k + r * 0.3), cy + sy * (r * 0.3 + t)), (cx + sx * (r * 0.3 + t), cy + sy * (r * 0.3 + t)),
-                   (cx + sx * (r * 0.3 + t), cy + sy * (k + r * 0.3)), (cx + sx * r * 0.3, cy + sy * (k + r * 0.3))]
-            dr.polygon([P(x, y) for x, y in pts], fill=255)
-        bm = mask_of(w, h, br)
-        img.alpha_composite(st.fill_mask((w, h), bm, (58, 44, 36)))
-        for nx, ny in ((cx + sx * (r * 0.3 + k * 0.55), cy + sy * (r * 0.3 + k * 0.14)),
-                       (cx + sx * (r * 0.3 + k * 0.14), cy + sy * (r * 0.3 + k * 0.55))):
-            nr = max(1.5, k * 0.07)
-            nm = mask_of(w, h, lambda dr, P, s, nx=nx, ny=ny, nr=nr: dr.ellipse(
-                (P(nx - nr, ny - nr)[0], P(nx - nr, ny - nr)[1], P(nx + nr, ny + nr)[0], P(nx + nr, ny + nr)[1]),
-                fill=255))
-            img.alpha_composite(st.fill_mask((w, h), nm, st.GOLD))
+    o = r * 0.3
+    S = int(k + o + 4)
+    t = k * 0.28
+    pts = [(o, o), (k + o, o), (k + o, o + t), (o + t, o + t), (o + t, k + o), (o, k + o)]
+    br = st.fill_mask((S, S), poly_mask((S, S), pts), (58, 44, 36))
+    nr = max(1.5, k * 0.07)
+    for nx, ny in ((o + k * 0.55, o + k * 0.14), (o + k * 0.14, o + k * 0.55)):
+        br.alpha_composite(st.fill_mask((S, S), ellipse_mask((S, S), (nx - nr, ny - nr, nx + nr, ny + nr)), st.GOLD))
+    for fx, fy in ((False, False), (True, False), (False, True), (True, True)):
+        piece = br
+        if fx:
+            piece = piece.transpose(Image.FLIP_LEFT_RIGHT)
+        if fy:
+            piece = piece.transpose(Image.FLIP_TOP_BOTTOM)
+        img.alpha_composite(piece, (m + bw - S if fx else m, m + bh - S if fy else m))
     if inner is not None:
         x0, y0, x1, y1 = inner
         box = (w * x0, h * y0, w * x1, h * y1)

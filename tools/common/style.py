@@ -100,11 +100,20 @@ SS = 4  # supersampling factor of mask drawing
 def rounded_mask(w, h, r, inset=0):
     """Anti-aliased 'L' mask of a rounded rectangle filling w x h (minus inset on every side)."""
     w, h = int(w), int(h)
-    big = Image.new("L", (w * SS, h * SS), 0)
-    d = ImageDraw.Draw(big)
-    i = inset * SS
-    d.rounded_rectangle((i, i, w * SS - 1 - i, h * SS - 1 - i), radius=max(0, (r - inset)) * SS, fill=255)
-    return big.resize((w, h), Image.LANCZOS)
+    r = max(0.0, float(r) - inset)
+    hx, hy = w / 2.0 - inset, h / 2.0 - inset
+    if hx <= 0 or hy <= 0:
+        return Image.new("L", (w, h), 0)
+    r = min(r, hx, hy)
+    # Signed distance to the rounded box, sampled at pixel centres.
+    qx = np.abs(np.arange(w, dtype=np.float32) + 0.5 - w / 2.0) - (hx - r)
+    qy = np.abs(np.arange(h, dtype=np.float32) + 0.5 - h / 2.0) - (hy - r)
+    ax, ay = np.maximum(qx, 0)[None, :], np.maximum(qy, 0)[:, None]
+    outside = np.sqrt(ax * ax + ay * ay)
+    inside = np.minimum(np.maximum(qx[None, :], qy[:, None]), 0)
+    sd = outside + inside - r
+    cov = np.clip(0.5 - sd, 0, 1)
+    return Image.fromarray((cov * 255 + 0.5).astype(np.uint8), "L")
 
 
 def shape_mask(w, h, draw_fn):
@@ -176,13 +185,18 @@ def _grain_field(w, h, seed, vertical):
     rings = rings ** 3
     fibres = _smooth_noise(rng, h, w, 2, 60)
     field = 0.55 * rings + 0.45 * fibres
-    # A few knots.
-    yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
+    # A few knots, each computed in its own small window.
     for _ in range(max(1, (w * h) // 90000)):
         ky, kx = rng.random() * h, rng.random() * w
         rad = 4 + rng.random() * 8
+        wy, wx = int(rad * 6), int(rad * 14)
+        y0, y1 = max(0, int(ky) - wy), min(h, int(ky) + wy)
+        x0, x1 = max(0, int(kx) - wx), min(w, int(kx) + wx)
+        if y1 <= y0 or x1 <= x0:
+            continue
+        yy, xx = np.mgrid[y0:y1, x0:x1].astype(np.float32)
         dist = np.sqrt(((yy - ky) * 2.2) ** 2 + (xx - kx) ** 2 * 0.25)
-        field += np.exp(-dist / rad) * 0.8 * np.sin(dist * 0.9) ** 2
+        field[y0:y1, x0:x1] += np.exp(-dist / rad) * 0.8 * np.sin(dist * 0.9) ** 2
     field = np.clip(field, 0, 1.3) / 1.3
     if vertical:
         field = field.T

@@ -22,6 +22,7 @@ import sqlite3
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True   # keep the source tree clean when the build runs the tools
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import validate  # noqa: E402

@@ -43,10 +43,18 @@ class PillowFont:
         from PIL import ImageFont
         self.name = "%s at %d px" % (os.path.basename(path), size)
         self._font = ImageFont.truetype(path, size, layout_engine=ImageFont.Layout.BASIC)
+        self._advance = functools.lru_cache(maxsize=None)(self._font.getlength)
+        self._kern = functools.lru_cache(maxsize=None)(self._pair)
         self.width = functools.lru_cache(maxsize=None)(self._width)
 
+    def _pair(self, a, b):
+        return self._font.getlength(a + b) - self._advance(a) - self._advance(b)
+
     def _width(self, text):
-        return self._font.getlength(text)
+        # The basic layout is additive: advances plus pair kerning, so this equals getlength(text)
+        # while measuring each character and pair only once.
+        return (sum(self._advance(ch) for ch in text)
+                + sum(self._kern(a, b) for a, b in zip(text, text[1:])))
 
     def missing(self, text):
         return []

@@ -17,6 +17,7 @@ import sys
 
 import yaml
 
+sys.dont_write_bytecode = True   # keep the source tree clean when the build runs the tools
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import metrics as metrics_mod  # noqa: E402
@@ -113,6 +114,7 @@ class FileChecker:
             self.fail(node, "%s must be a mapping with the keys %s" % (what, ", ".join(keys)))
             return None
         out = {}
+        self.keys = {}
         for k, v in node.value:
             key = k.value if isinstance(k, yaml.ScalarNode) else None
             if key not in keys:
@@ -121,6 +123,7 @@ class FileChecker:
                 self.fail(k, "key %r given twice in %s" % (key, what))
             else:
                 out[key] = v
+                self.keys[key] = k
         missing = [k for k in keys if k not in out]
         if missing:
             self.fail(node, "%s has no %s" % (what, " and no ".join(repr(k) for k in missing)))
@@ -160,6 +163,7 @@ class FileChecker:
         top = self.mapping(root, TOP_KEYS, "the level")
         if top is None:
             return None
+        top_keys = self.keys   # counts are reported at the line of their key
 
         level_node = top.get("level")
         if level_node is not None:
@@ -188,10 +192,10 @@ class FileChecker:
                         questions.append(q)
                 doubles = sum(1 for r in rows if self._right_count(r) == 2)
                 if len(rows) != QUESTIONS_PER_LEVEL:
-                    self.fail(top["questions"], "%d questions, a level needs %d"
+                    self.fail(top_keys["questions"], "%d questions, a level needs %d"
                               % (len(rows), QUESTIONS_PER_LEVEL))
                 if doubles != DOUBLE_ROWS_PER_LEVEL:
-                    self.fail(top["questions"], "%d questions with two right answers, a level needs %d"
+                    self.fail(top_keys["questions"], "%d questions with two right answers, a level needs %d"
                               % (doubles, DOUBLE_ROWS_PER_LEVEL))
 
         facts = []
@@ -203,7 +207,7 @@ class FileChecker:
                     if f is not None:
                         facts.append(f)
                 if not MIN_FACTS <= len(items) <= MAX_FACTS:
-                    self.fail(top["facts"], "%d facts, a level needs %d to %d" % (len(items), MIN_FACTS, MAX_FACTS))
+                    self.fail(top_keys["facts"], "%d facts, a level needs %d to %d" % (len(items), MIN_FACTS, MAX_FACTS))
 
         return Level(self.path, self.subject, self.number, topic, questions, facts)
 
@@ -366,17 +370,21 @@ def check_subject(folder, subject, metrics):
     for n in sorted(numbers):
         if n > subject.max_levels:
             problems.append(Problem(numbers[n], 1, "%s has at most %d levels" % (subject.name, subject.max_levels)))
-    for n in range(1, min(top, subject.max_levels) + 1):
+    n = 1
+    while n <= min(top, subject.max_levels):
         if n in numbers:
+            n += 1
             continue
-        # Report the gap at the first file after it.
+        # One report per gap, at the first file after it.
         after = min(k for k in numbers if k > n)
+        gap = ("level %d is" % n) if after == n + 1 else ("levels %d to %d are" % (n, after - 1))
         if subject.folder == "physical" and after > subject.normal_max >= n:
-            reason = ("chemistry level %d, but physics level %d is missing: chemistry starts only after "
-                      "all %d physics levels" % (after, n, subject.normal_max))
+            reason = ("chemistry level %d, but physics %s missing: chemistry starts only after "
+                      "all %d physics levels" % (after, gap, subject.normal_max))
         else:
-            reason = "level %d is missing: levels are numbered from 1 without gaps" % n
+            reason = "%s missing: levels are numbered from 1 without gaps" % gap
         problems.append(Problem(numbers[after], 1, reason))
+        n = after
     for n in sorted(numbers):
         if n > subject.max_levels:
             continue

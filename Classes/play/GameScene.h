@@ -1,0 +1,17 @@
+// The play scene of one level; its game layer is built when it enters the stage.
+#pragma once
+
+#include "engine/scene/Scene.h"
+
+class GameScene : public engine::Scene {
+public:
+    static GameScene* create();
+    /// Loads the play sheets, switches to the play music and builds the game layer (not when a scene
+    /// pushed over the paused level is popped again).
+    void onEnter() override;
+    /// Keeps everything while the level is paused under a pushed scene; otherwise removes the level.
+    void onExit() override;
+
+private:
+    GameScene() = default;
+};

@@ -1,0 +1,33 @@
+// Rotate to an angle along the shorter arc.
+#include "engine/actions/RotateTo.h"
+
+#include "engine/scene/Node.h"
+
+#include <cmath>
+
+namespace engine {
+
+RotateTo* RotateTo::create(float duration, float degrees)
+{
+    RotateTo* action = new RotateTo();
+    action->initWithDuration(duration);
+    action->m_end = degrees;
+    action->autorelease();
+    return action;
+}
+
+void RotateTo::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    m_start = std::fmod(target->getRotation(), 360.0f);
+    m_delta = m_end - m_start;
+    if (m_delta > 180.0f) m_delta -= 360.0f;
+    if (m_delta < -180.0f) m_delta += 360.0f;
+}
+
+void RotateTo::update(float t)
+{
+    if (m_target) m_target->setRotation(m_start + m_delta * t);
+}
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// A text label drawn from a bitmap font (BMFont text ".fnt" plus its page pictures).
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/BMFontConfiguration.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Node.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Shares the parsed font with other labels of the same file and retains its page textures. Anchor (0.5, 0.5);
+/// content size is the laid-out text in font pixels (before the node's scale). Lines wrap at the width, given in
+/// the same unscaled units. A missing or broken font logs its name once and the label shows nothing.
+class LabelBMFont : public Node {
+public:
+    static LabelBMFont* create();
+    static LabelBMFont* create(const std::string& text, const std::string& fntFile);
+    /// width > 0 wraps lines at that width; alignment places each line within the widest one.
+    static LabelBMFont* create(const std::string& text, const std::string& fntFile, float width,
+                               TextAlignment alignment);
+
+    bool initWithString(const std::string& text, const std::string& fntFile, float width, TextAlignment alignment);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return m_text; }
+    void setFntFile(const std::string& fntFile);
+    const std::string& getFntFile() const { return m_fntFile; }
+    void setWidth(float width);
+    float getWidth() const { return m_width; }
+    void setAlignment(TextAlignment alignment);
+    TextAlignment getAlignment() const { return m_alignment; }
+    /// Number of lines after wrapping.
+    int getLineCount() const { return m_layout.lineCount; }
+
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+
+    /// Forgets the parsed fonts (tests).
+    static void purgeCachedData();
+
+private:
+    LabelBMFont() = default;
+    void relayout();
+
+    std::string m_text;
+    std::string m_fntFile;
+    float m_width = 0;
+    TextAlignment m_alignment = TextAlignment::Left;
+    std::shared_ptr<const BMFontConfiguration> m_config;
+    std::vector<RefPtr<Texture2D>> m_pages;
+    std::vector<int> m_pageIds;
+    BMFontLayout m_layout;
+};
+
+} // namespace engine

@@ -1,0 +1,27 @@
+// Child process for the settings-store kill test: writes keys one after another and reports each one on
+// stdout only after its write has returned, until it is killed.
+#include "engine/platform/UserDefault.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s STORE_PATH [COUNT]\n", argv[0]);
+        return 2;
+    }
+    engine::UserDefault::setStorePath(argv[1]);
+    long count = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 1000000;
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    for (long i = 0; i < count; ++i) {
+        std::string key = "key_" + std::to_string(i);
+        store->setIntegerForKey(key, static_cast<int>(i));
+        store->setStringForKey(key + "_text", "value " + std::to_string(i));
+        std::printf("%ld\n", i);
+        std::fflush(stdout);
+    }
+    engine::UserDefault::reset();
+    return 0;
+}

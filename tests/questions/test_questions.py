@@ -1,0 +1,405 @@
+"""Question level files, validator and database builder.
+
+The broken samples are made from fixtures/bio/level_1.yaml by one edit each, so every sample shows
+exactly one fault; the builder is run on real files and its databases are read back with SQLite.
+"""
+
+import os
+import plistlib
+import re
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+TOOLS = os.path.join(REPO, "tools", "questions")
+sys.path.insert(0, TOOLS)
+
+import validate  # noqa: E402
+from topics import SUBJECTS  # noqa: E402
+
+GOOD = os.path.join(HERE, "fixtures", "bio", "level_1.yaml")
+with open(GOOD, encoding="utf-8") as f:
+    GOOD_TEXT = f.read()
+
+# The build passes its assets directory, so the question font is the generated one when it exists.
+METRICS = validate.make_metrics(os.environ.get("SLICEQUIZ_ASSETS_DIR") or None)
+
+
+def replace_once(old, new):
+    def edit(text):
+        assert text.count(old) == 1, "sample edit %r must match once" % old
+        return text.replace(old, new)
+    return edit
+
+
+def delete_block(first_line, count):
+    """Removes `count` lines starting at the line equal to first_line."""
+    def edit(text):
+        lines = text.split("\n")
+        i = lines.index(first_line)
+        return "\n".join(lines[:i] + lines[i + count:])
+    return edit
+
+
+def chain(*edits):
+    def edit(text):
+        for e in edits:
+            text = e(text)
+        return text
+    return edit
+
+
+# (name, edit of the good file, expected reason (regex), text on the line the problem is reported at)
+BROKEN_SAMPLES = [
+    ("three answers",
+     replace_once('["Answer 3a", "Answer 3b", "Answer 3c", "Answer 3d"]', '["Answer 3a", "Answer 3b", "Answer 3d"]'),
+     r"3 answers, a question needs 4", '["Answer 3a", "Answer 3b", "Answer 3d"]'),
+    ("duplicate answers",
+     replace_once('"Answer 5c", "Answer 5d"]', '"Answer 5c", "answer 5c"]'),
+     r"answers 3 and 4 are the same", '"answer 5c"]'),
+    ("right answer not among the answers",
+     replace_once('right: ["Answer 6c"]', 'right: ["Answer 6e"]'),
+     r"right answer 'Answer 6e' is not one of the four answers", 'right: ["Answer 6e"]'),
+    ("double row with equal right answers",
+     replace_once('right: ["Answer 47a", "Answer 47c"]', 'right: ["Answer 47a", "Answer 47a"]'),
+     r"the two right answers are the same", 'right: ["Answer 47a", "Answer 47a"]'),
+    ("49 rows",
+     delete_block('  - q: "Sample question 45: which answer is the marked one?"', 4),
+     r"49 questions, a level needs 50", "questions:"),
+    ("6 double rows",
+     chain(replace_once("Sample question 2: which answer is", "Sample question 2: which two answers are"),
+           replace_once('right: ["Answer 2c"]', 'right: ["Answer 2a", "Answer 2c"]')),
+     r"6 questions with two right answers, a level needs 5", "questions:"),
+    ("double row whose wording does not say two",
+     replace_once("Sample question 48: which two answers are the marked ones?",
+                  "Sample question 48: which answers are the marked ones?"),
+     r"two right answers must say so", "Sample question 48:"),
+    ("wrong topic",
+     replace_once('topic: "Mixed Review Biology"', 'topic: "Molecular Biology"'),
+     r"topic 'Molecular Biology', but Biology level 1 is 'Mixed Review Biology'", "topic:"),
+    ("level number not matching the file name",
+     replace_once("level: 1", "level: 2"),
+     r"level 2 does not match the file name", "level: 2"),
+    ("repeated question",
+     replace_once("Sample question 9: which answer", "Sample question 8: which answer"),
+     r"question repeated \(first at .*level_1\.yaml:\d+\)", "Sample question 8: which answer is the marked one?\"\n    a: [\"Answer 9a"),
+    ("too-long answer",
+     replace_once('"Answer 10b"', '"Answer 10b, written far too long"'),
+     r"answer 2 is 32 characters long, at most 28 allowed", "Answer 10b, written"),
+    ("answer word too long",
+     replace_once('"Answer 11b"', '"Deoxyribonucleotide"'),
+     r"answer word 'Deoxyribonucleotide' is 19 characters long", "Deoxyribonucleotide"),
+    ("answer too wide for the plate",
+     replace_once('"Answer 12b"', '"WWWW WWWW WWWW WWWW WWWW"'),
+     r"answer needs 3 lines on the plate, at most 2 fit", "WWWW WWWW"),
+    ("question too wide for the bar",
+     replace_once("Sample question 13: which answer is the marked one?",
+                  "Sample question 13: " + "WWWW " * 17 + "W?"),
+     r"question needs \d lines in the bar, at most 3 fit", "Sample question 13:"),
+    ("question too long",
+     replace_once("Sample question 14: which answer is the marked one?",
+                  "Sample question 14: " + "which answer is the marked one " * 3 + "?"),
+     r"question is 114 characters long, at most 110 allowed", "Sample question 14:"),
+    ("character outside the fonts",
+     replace_once('"Answer 15b"', '"Answer 15 \u03b2"'),
+     r"answer 2 uses '\u03b2' \(U\+03B2\), outside the game's fonts", "Answer 15 \u03b2"),
+    ("empty fact",
+     replace_once('"Sample fact 3."', '""'),
+     r"fact 3 is empty", '  - ""'),
+    ("too few facts",
+     delete_block('  - "Sample fact 5."', 1),
+     r"4 facts, a level needs 5 to 12", "facts:"),
+    ("missing why",
+     delete_block('    why: "Sample explanation 20."', 1),
+     r"a question has no 'why'", "Sample question 20:"),
+    ("empty why",
+     replace_once('why: "Sample explanation 21."', 'why: ""'),
+     r"why is empty", 'why: ""'),
+    ("misspelt key",
+     replace_once('right: ["Answer 22c"]', 'rigth: ["Answer 22c"]'),
+     r"unknown key 'rigth' in a question", "rigth:"),
+    ("bad YAML",
+     replace_once('["Answer 23a", "Answer 23b", "Answer 23c", "Answer 23d"]',
+                  '["Answer 23a", "Answer 23b", "Answer 23c", "Answer 23d"'),
+     r"bad YAML: .*", None),
+]
+
+
+def line_of(text, needle):
+    return text[:text.index(needle)].count("\n") + 1
+
+
+def level_text(subject, number, prefix):
+    """The good fixture turned into level `number` of `subject`, with questions unique to it."""
+    text = GOOD_TEXT.replace("level: 1", "level: %d" % number, 1)
+    text = text.replace('topic: "Mixed Review Biology"', 'topic: "%s"' % subject.topic(number), 1)
+    return text.replace("Sample question ", "%s L%d question " % (prefix, number))
+
+
+def write_tree(root, levels):
+    """levels: {subject folder: [level numbers]}."""
+    for folder, numbers in levels.items():
+        d = os.path.join(root, folder)
+        os.makedirs(d, exist_ok=True)
+        for n in numbers:
+            with open(os.path.join(d, "level_%d.yaml" % n), "w", encoding="utf-8") as f:
+                f.write(level_text(SUBJECTS[folder], n, folder))
+
+
+def run_tool(name, *args):
+    return subprocess.run([sys.executable, os.path.join(TOOLS, name), *args],
+                          capture_output=True, text=True, timeout=120)
+
+
+class TempDirTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="questions_test_")
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+class BrokenSamples(TempDirTest):
+    def test_good_file_is_accepted(self):
+        self.assertEqual([str(p) for p in validate.check_path(GOOD, METRICS)], [])
+
+    def test_each_broken_sample_is_rejected_with_its_reason(self):
+        for name, edit, reason, marker in BROKEN_SAMPLES:
+            with self.subTest(name):
+                text = edit(GOOD_TEXT)
+                self.assertNotEqual(text, GOOD_TEXT)
+                d = os.path.join(self.tmp, name.replace(" ", "_"), "bio")
+                os.makedirs(d)
+                path = os.path.join(d, "level_1.yaml")
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(text)
+                problems = validate.check_path(path, METRICS)
+                self.assertTrue(problems, "accepted")
+                matching = [p for p in problems if re.search(reason, p.reason)]
+                self.assertTrue(matching, "reasons given: %s" % [p.reason for p in problems])
+                self.assertEqual(matching[0].path, path)
+                if marker is not None:
+                    self.assertEqual(matching[0].line, line_of(text, marker), str(matching[0]))
+
+    def test_command_line_reports_file_line_reason_and_fails(self):
+        d = os.path.join(self.tmp, "bio")
+        os.makedirs(d)
+        path = os.path.join(d, "level_1.yaml")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(GOOD_TEXT.replace('right: ["Answer 6c"]', 'right: ["Answer 6e"]'))
+        result = run_tool("validate.py", d)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout.strip(), "%s:%d: right answer 'Answer 6e' is not one of the four answers"
+                         % (path, line_of(GOOD_TEXT, 'right: ["Answer 6c"]')))
+        self.assertEqual(run_tool("validate.py", GOOD).returncode, 0)
+
+
+class FolderRules(TempDirTest):
+    def problems(self, levels):
+        write_tree(self.tmp, levels)
+        return [str(p) for p in validate.check_path(self.tmp, METRICS)]
+
+    def test_complete_subjects_are_accepted(self):
+        self.assertEqual(self.problems({"bio": [1, 2, 3], "physical": [1, 2, 3], "psych": [1, 2]}), [])
+
+    def test_gap_in_the_levels_is_rejected(self):
+        problems = self.problems({"bio": [1, 3]})
+        self.assertEqual(len(problems), 1, problems)
+        self.assertRegex(problems[0], r"bio/level_3\.yaml:1: level 2 is missing")
+
+    def test_chemistry_before_all_physics_levels_is_rejected(self):
+        problems = self.problems({"physical": [1, 2, 3, 8]})
+        self.assertEqual(len(problems), 1, problems)
+        self.assertRegex(problems[0], r"physical/level_8\.yaml:1: chemistry level 8, but physics levels 4 to 7 are missing")
+
+    def test_question_repeated_in_another_level_of_the_subject(self):
+        write_tree(self.tmp, {"bio": [1, 2]})
+        path = os.path.join(self.tmp, "bio", "level_2.yaml")
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text.replace("bio L2 question 7:", "bio L1 question 7:"))
+        problems = self.problems({})
+        self.assertEqual(len(problems), 1, problems)
+        self.assertRegex(problems[0], r"bio/level_2\.yaml:\d+: question repeated \(first at .*bio/level_1\.yaml:\d+\)")
+
+    def test_same_question_in_two_subjects_is_allowed(self):
+        write_tree(self.tmp, {"bio": [1]})
+        with open(os.path.join(self.tmp, "bio", "level_1.yaml"), encoding="utf-8") as f:
+            text = f.read().replace('"Mixed Review Biology"', '"Sensation & Perception"')
+        os.makedirs(os.path.join(self.tmp, "psych"))
+        with open(os.path.join(self.tmp, "psych", "level_1.yaml"), "w", encoding="utf-8") as f:
+            f.write(text)
+        self.assertEqual(self.problems({}), [])
+
+
+class Builder(TempDirTest):
+    def build(self, levels, *extra):
+        src = os.path.join(self.tmp, "src")
+        write_tree(src, levels)
+        self.out = os.path.join(self.tmp, "out", "assets")
+        return run_tool("build.py", "--src", src, "--out", self.out, *extra)
+
+    def db(self, folder):
+        return os.path.join(self.out, "Common", folder, SUBJECTS[folder].database)
+
+    def query(self, folder, sql):
+        con = sqlite3.connect("file:%s?mode=ro" % self.db(folder), uri=True)
+        try:
+            return con.execute(sql).fetchall()
+        finally:
+            con.close()
+
+    def levelinfo(self, folder):
+        rows = self.query(folder, "SELECT * FROM levelinfo")
+        self.assertEqual(len(rows), 1)
+        return rows[0]
+
+    def test_database_schema(self):
+        result = self.build({"bio": [1, 2]})
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+        self.assertEqual(self.levelinfo("bio"), (2, 0))
+        tables = [r[0] for r in self.query("bio", "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")]
+        self.assertEqual(tables, ["level_1", "level_2", "levelinfo"])
+        columns = [r[1] for r in self.query("bio", "PRAGMA table_info(level_1)")]
+        self.assertEqual(columns, ["Questions", "Ans_1", "Ans_2", "Ans_3", "Ans_4",
+                                   "Correct_Ans_1", "Correct_Ans_2", "Explanation"])
+        rows = self.query("bio", "SELECT * FROM level_1")
+        self.assertEqual(len(rows), 50)
+        singles = self.query("bio", "SELECT * FROM level_1 WHERE Correct_Ans_2 IS NULL")
+        doubles = self.query("bio", "SELECT * FROM level_1 WHERE Correct_Ans_2 IS NOT NULL")
+        self.assertEqual((len(singles), len(doubles)), (45, 5))
+        for q, a1, a2, a3, a4, c1, c2, why in rows:
+            self.assertIn(c1, (a1, a2, a3, a4))
+            if c2 is not None:
+                self.assertIn(c2, (a1, a2, a3, a4))
+                self.assertNotEqual(c1, c2)
+            self.assertTrue(why)
+        self.assertEqual(rows[0], ("bio L1 question 1: which answer is the marked one?", "Answer 1a", "Answer 1b",
+                                   "Answer 1c", "Answer 1d", "Answer 1b", None, "Sample explanation 1."))
+
+    def test_database_opens_in_the_sqlite3_shell(self):
+        shell = shutil.which("sqlite3")
+        if shell is None:
+            self.skipTest("no sqlite3 shell")
+        self.assertEqual(self.build({"bio": [1]}).returncode, 0)
+        out = subprocess.run([shell, self.db("bio"), "SELECT * FROM levelinfo;",
+                              "SELECT count(*), count(Correct_Ans_2) FROM level_1;"],
+                             capture_output=True, text=True, timeout=60)
+        self.assertEqual(out.stdout.split(), ["1|0", "50|5"])
+
+    def test_review_files(self):
+        self.assertEqual(self.build({"bio": [1], "psych": [1, 2]}).returncode, 0)
+        for folder, code, level in (("bio", 2, 1), ("psych", 1, 2)):
+            path = os.path.join(self.out, "Common", folder, "comments", "level_%d_%d.plist" % (code, level))
+            with open(path, "rb") as f:
+                facts = plistlib.load(f)
+            self.assertEqual(facts, {str(i): "Sample fact %d." % i for i in range(1, 6)})
+
+    def test_levelinfo_counts(self):
+        cases = [
+            ({"physical": [1, 2, 3]}, "physical", (3, 0)),                  # physics only
+            ({"physical": list(range(1, 10))}, "physical", (7, 2)),          # chemistry too
+            ({"psych": [1, 2, 3]}, "psych", (3, 0)),
+            ({"psych": list(range(1, 22))}, "psych", (20, 1)),
+            ({"bio": [1, 2, 3]}, "bio", (3, 0)),
+            ({"bio": [1]}, "physical", (0, 0)),                             # no levels yet
+        ]
+        for levels, folder, counts in cases:
+            with self.subTest(levels=levels, folder=folder):
+                shutil.rmtree(self.tmp)
+                os.makedirs(self.tmp)
+                self.assertEqual(self.build(levels).returncode, 0)
+                self.assertEqual(self.levelinfo(folder), counts)
+                n = sum(counts)
+                tables = self.query(folder, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'level!_%' ESCAPE '!'")
+                self.assertEqual(tables, [(n,)])
+
+    def test_failed_validation_leaves_the_previous_outputs(self):
+        self.assertEqual(self.build({"bio": [1]}).returncode, 0)
+        with open(self.db("bio"), "rb") as f:
+            good = f.read()
+        before = sorted(os.listdir(os.path.dirname(self.db("bio"))))
+        path = os.path.join(self.tmp, "src", "bio", "level_2.yaml")
+        write_tree(os.path.join(self.tmp, "src"), {"bio": [2]})
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text.replace('right: ["Answer 6c"]', 'right: ["Answer 6e"]'))
+        result = run_tool("build.py", "--src", os.path.join(self.tmp, "src"), "--out", self.out)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("%s:%d: right answer 'Answer 6e' is not one of the four answers"
+                      % (path, line_of(GOOD_TEXT, 'right: ["Answer 6c"]')), result.stderr)
+        with open(self.db("bio"), "rb") as f:
+            self.assertEqual(f.read(), good)
+        self.assertEqual(sorted(os.listdir(os.path.dirname(self.db("bio")))), before)
+        self.assertEqual(self.levelinfo("bio"), (1, 0))
+
+    def test_failed_write_leaves_the_previous_outputs(self):
+        self.assertEqual(self.build({"bio": [1], "psych": [1]}).returncode, 0)
+        with open(self.db("bio"), "rb") as f:
+            good = f.read()
+        # A second bio level whose review file cannot be written: its folder is blocked by a file.
+        write_tree(os.path.join(self.tmp, "src"), {"bio": [2]})
+        comments = os.path.join(self.out, "Common", "psych", "comments")
+        shutil.rmtree(comments)
+        with open(comments, "w") as f:
+            f.write("not a folder")
+        result = run_tool("build.py", "--src", os.path.join(self.tmp, "src"), "--out", self.out)
+        self.assertNotEqual(result.returncode, 0)
+        with open(self.db("bio"), "rb") as f:
+            self.assertEqual(f.read(), good)
+        leftovers = [n for n in os.listdir(os.path.dirname(self.db("bio"))) if n.endswith(".tmp")]
+        self.assertEqual(leftovers, [])
+
+    def test_same_sources_give_the_same_bytes(self):
+        self.assertEqual(self.build({"bio": [1, 2]}).returncode, 0)
+        with open(self.db("bio"), "rb") as f:
+            first = f.read()
+        os.unlink(self.db("bio"))
+        self.assertEqual(self.build({"bio": [1, 2]}).returncode, 0)
+        with open(self.db("bio"), "rb") as f:
+            self.assertEqual(f.read(), first)
+
+    def test_readme_table(self):
+        readme = os.path.join(self.tmp, "README.md")
+        with open(readme, "w", encoding="utf-8") as f:
+            f.write("# Title\n\n<!-- questions:begin -->\nold table\n<!-- questions:end -->\n\nMore text.\n")
+        self.assertEqual(self.build({"bio": [1, 2], "physical": [1]}, "--readme", readme).returncode, 0)
+        with open(readme, encoding="utf-8") as f:
+            text = f.read()
+        self.assertTrue(text.startswith("# Title\n\n<!-- questions:begin -->\n| Subject |"))
+        self.assertTrue(text.endswith("<!-- questions:end -->\n\nMore text.\n"))
+        self.assertNotIn("old table", text)
+        self.assertIn("| Biology | db_bio.sqlite | 2 | 0 | 100 |", text)
+        self.assertIn("| Physical sciences | 1 | physics | Motions and Forces | 50 (45 + 5) | 5 |", text)
+        with open(os.path.join(self.tmp, "out", "question_table.md"), encoding="utf-8") as f:
+            self.assertIn(f.read(), text)
+
+    def test_readme_without_markers_fails(self):
+        readme = os.path.join(self.tmp, "README.md")
+        with open(readme, "w", encoding="utf-8") as f:
+            f.write("# Title\n")
+        result = self.build({"bio": [1]}, "--readme", readme)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("questions:begin", result.stderr)
+        self.assertFalse(os.path.exists(self.db("bio")))
+
+
+class Content(unittest.TestCase):
+    """The real level files of the project."""
+
+    def test_content_is_valid(self):
+        problems = validate.check_path(os.path.join(REPO, "content", "questions"), METRICS)
+        self.assertEqual([str(p) for p in problems], [])
+
+
+if __name__ == "__main__":
+    unittest.main()
