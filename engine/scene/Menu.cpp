@@ -17,9 +17,8 @@ Menu* Menu::createWithItems(const std::vector<MenuItem*>& items)
         delete menu;
         return nullptr;
     }
-    int z = 0;
     for (MenuItem* item : items) {
-        menu->addChild(item, z++);
+        menu->addChild(item);
     }
     menu->autorelease();
     return menu;

@@ -103,6 +103,19 @@ class FindsFaults(unittest.TestCase):
                 problems = manifest_check.check(root, self.manifest(), literals)
                 self.assertTrue(any(p.startswith(expected) for p in problems), "\n".join(problems) or "no problem")
 
+    def test_names_are_taken_from_the_code(self):
+        source = "\n".join([
+            'auto* s = Sprite::create("bar.png");',             # a whole name
+            'frameName(prefix + "00.png");',                  # a piece of a name
+            'load(std::string("Weapon") + ".plist");',        # an extension alone
+            'log("drawing %s", "not a name");',
+            'format("face_%d.png", n);',                      # a family
+        ])
+        with tempfile.TemporaryDirectory() as root:
+            touch(os.path.join(root, "Classes", "play", "X.cpp"), source.encode())
+            self.assertEqual(manifest_check.code_literals(root),
+                             {"bar.png": "Classes/play/X.cpp:1", "face_%d.png": "Classes/play/X.cpp:5"})
+
     def test_code_formats_match_their_names(self):
         cases = [("Rest/%s%d_R_%02d.png", "Rest/weaponMale_3_R_07.png", True),
                  ("face_%d.png", "face_11.png", True),

@@ -46,9 +46,9 @@ MASK_SHEETS = {"Masks": [1, 2, 3, 4], "Masks2": [5, 6, 7, 8], "Masks3": [9, 10, 
 FACE_HEIGHT = 40          # face on the ninja's head ("face_%d.png")
 MASK_FACE_HEIGHT = 250    # armory stand and list ("mask_%d.png", shown at scale 1 and 0.35)
 ITEM_LONGEST = 300        # armory in-hand weapon pictures ("%d.png", scale 1 on the stand, 0.75 in the list)
-THROW_ITEM_LONGEST = 230  # armory throw weapons ("throw_%d.png")
-THROW_FLY_LONGEST = 110   # HUD buttons (scale 0.7) and flight (scale 1.2): "weaponThorw_%d.png"
-FORCEP_LONGEST = 150      # "10.png": the forceps, used by the HUD, the flight and the armory alike
+THROW_ITEM_LONGEST = 210  # armory throw weapons ("throw_%d.png")
+THROW_FLY_LONGEST = 100   # HUD buttons (88 x 96, at scale 0.7) and flight (scale 1.2): "weaponThorw_%d.png"
+FORCEP_LONGEST = 118      # "10.png": the forceps, used by the HUD (0.7: 83 px), the flight and the armory alike
 
 # The armory's in-hand pictures: image number -> in-hand weapon drawn (image 12 is the knife, weapon 20).
 ITEM_IMAGES = {1: 1, 2: 2, 3: 3, 4: 4, 5: 5, 6: 6, 7: 7, 8: 8, 9: 9, 11: 11, 12: 20}
@@ -190,6 +190,10 @@ def run_task(args):
         return None
     except (sheets.SheetError, style.ArtError) as e:
         return str(e)
+    except Exception as e:  # a fault in a drawing: name the source file and line, keep the build's one-line form
+        import traceback
+        last = traceback.extract_tb(e.__traceback__)[-1]
+        return f"{os.path.basename(last.filename)}:{last.lineno}: {args[0]}{tuple(args[2:])}: {type(e).__name__}: {e}"
 
 
 # ------------------------------------------------------------------ data files

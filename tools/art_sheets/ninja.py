@@ -232,16 +232,19 @@ def draw_body(pose, look, scale):
     hip_w = 15
     wy = pv[1] - 16
     lean = pose["lean"]
+    sc = pose["shoulders"]
     torso = [
         (ns[0] - 10, ns[1] - 1), (ns[0] + 2, ns[1] - 8), (fs[0] - 2, fs[1] - 8), (fs[0] + 10, fs[1] - 1),
         (fs[0] + 8, fs[1] + 14), (pv[0] + waist_w, wy), (pv[0] + hip_w, pv[1] + 2),
         (pv[0] - hip_w, pv[1] + 3), (pv[0] - waist_w - 1, wy), (ns[0] - 7 + lean * 0.2, ns[1] + 16),
     ]
     pen.poly(torso, suit, out, 2.0)
+    # Light comes from the upper left: shade the far flank, catch a rim of light on the near one.
+    pen.poly([(fs[0] - 2, fs[1] - 6), (fs[0] + 9, fs[1] - 1), (fs[0] + 7, fs[1] + 14), (pv[0] + waist_w - 1, wy),
+              (pv[0] + 3, wy), (sc[0] + 6, sc[1] + 16)], rgba(SUIT_FAR, 170))
     pen.line([(ns[0] - 5, ns[1] + 3), (ns[0] - 4 + lean * 0.1, ns[1] + 20), (pv[0] - waist_w + 2, wy - 8)], 2.6,
              rgba(SUIT_LIGHT, 150), caps=False)
     # Lapels of the jacket: crossing from the shoulders into the sash.
-    sc = pose["shoulders"]
     lapel = rgba(mix(st["sash"], SUIT, 0.35)) if female else light
     pen.line([(ns[0] + 6, ns[1] - 5), (sc[0] + 3, sc[1] + 20), (pv[0] + 5, wy + 1)], 2.2, lapel, caps=False)
     pen.line([(fs[0] - 6, fs[1] - 5), (sc[0] - 1, sc[1] + 14)], 2.0, lapel, caps=False)
@@ -255,7 +258,7 @@ def draw_body(pose, look, scale):
     pen.circle(knot, 5.0, sash, out, 1.8)
 
     # Neck and hood.
-    pen.limb(head, sc, 10.5, 10.5, suit, out, 2.0)
+    pen.limb((head[0], head[1] + 10), (sc[0], sc[1] - 2), 9.0, 10.0, suit, out, 1.6)
     pen.circle(head, 23.0, suit, out, 2.2)
     pen.poly([(head[0] - 18, head[1] - 10), (head[0] + 22, head[1] - 9), (head[0] + 23, head[1] - 2),
               (head[0] - 21, head[1] - 3)], sash, out, 1.4)

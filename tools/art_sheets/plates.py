@@ -16,7 +16,7 @@ Column check (plates stand with the body origin at x = 0.01, 0.26, 0.51, 0.755 W
            gap 32; wood top 547.2 < 640.
 Text: the game centres the answer at 19% of the picture height from the bottom (42.6 px on iPad, 39.5 px on the
   phones) in white at 24 px (32 x 0.75), wrapped at 0.9 x the side; two lines (about 56 px) span 15..71 px on
-  iPad and 12..68 px on the phones, inside the dark inset band drawn from 7 to 80 (iPad) / 6 to 72 (phones).
+  iPad and 12..68 px on the phones, inside the dark inset band drawn from 7 to 80 px (iPad) / 6 to 70 px (phones) above the bottom.
 """
 
 import numpy as np

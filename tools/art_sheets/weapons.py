@@ -255,14 +255,18 @@ def throwing_mallet(p):
 
 
 def throwing_forcep(p):
-    # forceps, jaws leading to the left
-    p.ring((36, -9), 8, 3.2, C(GOLD), C(OUT), 1.3)
-    p.ring((36, 9), 8, 3.2, C(GOLD), C(OUT), 1.3)
-    _blade(p, [(28, -10), (-20, -3.2), (-44, -0.6), (-20, -0.6), (28, -4)], [(20, -7.5), (-20, -2.4)])
-    _blade(p, [(28, 10), (-20, 3.2), (-44, 0.6), (-20, 0.6), (28, 4)])
-    p.circle((8, 0), 3.8, C(STEEL_DARK), C(OUT), 1.3)
-    for x in (-30, -24, -18):
-        p.line([(x, -2.4), (x, 2.4)], 0.6, C(STEEL_DARK), caps=False)
+    # forceps, jaws leading to the left: broad arms, serrated jaws, finger rings at the back
+    p.ring((34, -11), 8.5, 3.6, C(GOLD), C(OUT), 1.4)
+    p.ring((34, 11), 8.5, 3.6, C(GOLD), C(OUT), 1.4)
+    _blade(p, [(27, -13), (8, -6), (-20, -4.2), (-46, -1.0), (-20, -0.8), (8, -1.5), (26, -6)],
+           [(18, -9), (-20, -3.2), (-42, -1.2)])
+    _blade(p, [(27, 13), (8, 6), (-20, 4.2), (-46, 1.0), (-20, 0.8), (8, 1.5), (26, 6)])
+    p.circle((8, 0), 4.2, C(STEEL_DARK), C(OUT), 1.4)
+    p.circle((8, 0), 1.6, C(GOLD))
+    for x in (-34, -28, -22, -16):
+        p.line([(x, -2.8), (x, 2.8)], 0.7, C(STEEL_DARK), caps=False)
+    for k in (-1, 1):  # the ratchet teeth by the rings
+        p.line([(22, 5 * k), (18, 2.5 * k)], 1.2, C(STEEL_DARK), caps=False)
 
 
 THROW = {1: scalpel_shuriken, 2: chain_reactor, 3: throwing_mallet, 4: throwing_forcep}

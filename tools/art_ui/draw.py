@@ -39,7 +39,7 @@ def armory_room(w, h, s, profile):
 def main_menu_bg(w, h, s, profile):
     img = scenes.menu_night(w, h).convert("RGBA")
     # Title "SLICE QUIZ" above the play button, with a sword stroke across.
-    cy = h * 0.66
+    cy = h * 0.28
     tw = min(w * 0.8, h * 1.05)
     plank = st.wood_panel(int(tw), int(h * 0.2), seed=81, tone="sienna", radius=int(h * 0.05), planks=1)
     plank = ui.pad_shadow(plank, int(10 * s), opacity=0.7)
@@ -227,11 +227,13 @@ def _atom(img, cx, cy, r):
 
     def fn(dr, P, s):
         for a in (0, 60, 120):
-            lay = Image.new("L", (int(2 * r * s * 2), int(2 * r * s * 2)), 0)
-            ImageDraw.Draw(lay).ellipse((r * s * 0.1, r * s * 0.7, r * s * 3.9, r * s * 3.3), outline=255,
-                                        width=int(r * 0.16 * s))
-            lay = lay.rotate(a, resample=Image.BICUBIC)
-            dr._image.paste(255, (int(cx * s - r * s * 2), int(cy * s - r * s * 2)), lay)
+            ca, sa = math.cos(math.radians(a)), math.sin(math.radians(a))
+            pts = []
+            for i in range(49):
+                t = i / 48 * 2 * math.pi
+                ex, ey = math.cos(t) * r * 0.95, math.sin(t) * r * 0.34
+                pts.append(P(cx + ex * ca - ey * sa, cy + ex * sa + ey * ca))
+            dr.line(pts, fill=255, width=max(1, int(r * 0.13 * s)), joint="curve")
         dr.ellipse((*P(cx - r * 0.2, cy - r * 0.2), *P(cx + r * 0.2, cy + r * 0.2)), fill=255)
     ui.stamp(img, ui.mask_of(w, h, fn), fill=(0x7C, 0xC8, 0xF0), width=max(2, int(r * 0.1)))
 
@@ -561,7 +563,7 @@ def ws_frame(w, h, s, profile):
     outer = ui.pad_shadow(outer, 8, opacity=0.6)
     img.alpha_composite(outer, (x0 - 8, y0 - 8))
     # Selection marker at the rest line of the list's current item.
-    cy = h * 0.47
+    cy = h * 0.525
     for sx, x in ((1, x0 + h * 0.03), (-1, x1 - h * 0.03)):
         pts = [(x, cy - h * 0.03), (x + sx * h * 0.035, cy), (x, cy + h * 0.03)]
         ui.stamp(img, ui.poly_mask((w, h), pts), fill=st.GOLD, outline=st.OUTLINE, width=2)

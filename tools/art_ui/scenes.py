@@ -98,7 +98,7 @@ class Painter:
             cr = r * (0.08 + rng.random() * 0.16)
             d.ellipse((cx - cr, cy - cr, cx + cr, cy + cr), fill=(222, 214, 186, 200))
 
-    def bamboo(self, fx, width, color, seed, lean=0.0, top=-0.05, bottom=1.05, leaves=True, alpha=255):
+    def bamboo(self, fx, width, color, seed, lean=0.0, top=-0.05, bottom=1.05, leaves=True, alpha=255, leaf_top=0.0):
         rng = np.random.default_rng(seed)
         d = self.d
         wpx = width * self.W
@@ -117,7 +117,7 @@ class Painter:
                       fill=tuple(light) + (alpha,))
             d.rectangle((xa - wpx * 0.58, ya - wpx * 0.12, xa + wpx * 0.58, ya + wpx * 0.12),
                         fill=tuple(dark) + (alpha,))
-            if leaves and rng.random() < 0.45 and ya < self.H * 0.8:
+            if leaves and rng.random() < 0.45 and self.H * leaf_top < ya < self.H * 0.8:
                 side = 1 if rng.random() < 0.5 else -1
                 for k in range(3):
                     ang = math.radians(-20 - k * 18 + rng.random() * 10) if side > 0 else \
@@ -143,7 +143,6 @@ class Painter:
             d.arc((x - r * (1 - abs(k)), y - r * 0.85, x + r * (1 - abs(k)), y + r * 0.85), 270, 90,
                   fill=(120, 40, 20, 140), width=max(1, int(r * 0.06)))
         d.line((x, y + r * 1.05, x, y + r * 1.5), fill=(200, 60, 40, 255), width=max(1, int(r * 0.12)))
-        self.add(lay)
 
     def result(self):
         return self.img.resize((self.w, self.h), Image.LANCZOS).convert("RGB")
@@ -162,18 +161,18 @@ def _grain(img, seed, amount=6):
 def bamboo_forest(w, h):
     p = Painter(w, h, [(0, (12, 18, 40)), (0.55, (28, 44, 72)), (1, (20, 44, 40))])
     p.stars(11, int(w * h / 4000), 0.45)
-    p.moon(0.8, 0.2, 0.085)
+    p.moon(0.86, 0.2, 0.06, bright=0.7)
     p.ridge(0.62, 0.06, 3, (30, 44, 70), 255, freq=1.4)
     p.mist(0.62, 0.08, (120, 140, 170), 70)
     for i, fx in enumerate(np.linspace(0.02, 0.98, 13)):
-        p.bamboo(fx + 0.02 * math.sin(i * 3.1), 0.012, (42, 72, 70), 100 + i, lean=0.01 * math.sin(i), top=0.25,
-                 leaves=True, alpha=255)
+        p.bamboo(fx + 0.02 * math.sin(i * 3.1), 0.012, (38, 64, 66), 100 + i, lean=0.01 * math.sin(i), top=0.25,
+                 leaves=True, alpha=255, leaf_top=0.45)
     p.mist(0.78, 0.14, (150, 170, 190), 60)
     for i, fx in enumerate((0.04, 0.15, 0.3, 0.66, 0.86, 0.95)):
-        p.bamboo(fx, 0.022, (52, 104, 64), 200 + i, lean=0.015 * (i % 3 - 1), top=0.34)
+        p.bamboo(fx, 0.022, (52, 104, 64), 200 + i, lean=0.015 * (i % 3 - 1), top=0.34, leaf_top=0.5)
     p.ridge(0.9, 0.02, 5, (16, 34, 26), freq=2.5)
     for i, fx in enumerate((-0.01, 0.1, 0.9, 1.0)):
-        p.bamboo(fx, 0.04, (38, 92, 48), 300 + i, lean=0.01, top=-0.05)
+        p.bamboo(fx, 0.04, (34, 80, 44), 300 + i, lean=0.01, top=-0.05, leaf_top=0.42)
     return _grain(p.result(), 1)
 
 
@@ -368,7 +367,7 @@ def menu_night(w, h):
     """Main menu: a huge moon over bamboo silhouettes and a temple roof."""
     p = Painter(w, h, [(0, (10, 14, 34)), (0.6, (30, 40, 78)), (1, (16, 22, 34))])
     p.stars(71, int(w * h / 3000), 0.7)
-    p.moon(0.5, 0.36, 0.27)
+    p.moon(0.5, 0.27, 0.24)
     p.ridge(0.8, 0.05, 72, (22, 30, 52), freq=1.3)
     p.mist(0.8, 0.1, (110, 130, 170), 60)
     # Temple roof silhouette at the bottom.

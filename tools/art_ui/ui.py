@@ -28,10 +28,22 @@ def dilate(mask, r):
 
 
 def mask_of(w, h, fn):
-    """'L' mask drawn by fn(draw, P) where P(x, y) maps picture pixels to the supersampled canvas."""
-    def draw(d, s):
-        fn(d, lambda x, y: (x * s, y * s), s)
-    return st.shape_mask(w, h, draw)
+    """'L' mask drawn by fn(draw, P, s) where P(x, y) maps picture pixels to the supersampled canvas and s is the
+    supersampling factor (for line widths). Only the box the drawing covers is supersampled."""
+    w, h = int(w), int(h)
+    probe = Image.new("L", (w, h), 0)
+    fn(ImageDraw.Draw(probe), lambda x, y: (x, y), 1)
+    box = probe.getbbox()
+    if box is None:
+        return probe
+    pad = 4 + max(box[2] - box[0], box[3] - box[1]) // 10
+    x0, y0 = max(0, box[0] - pad), max(0, box[1] - pad)
+    x1, y1 = min(w, box[2] + pad), min(h, box[3] + pad)
+    big = Image.new("L", ((x1 - x0) * SS, (y1 - y0) * SS), 0)
+    fn(ImageDraw.Draw(big), lambda x, y: ((x - x0) * SS, (y - y0) * SS), SS)
+    out = Image.new("L", (w, h), 0)
+    out.paste(big.resize((x1 - x0, y1 - y0), Image.LANCZOS), (x0, y0))
+    return out
 
 
 def stamp(img, mask, fill=st.CREAM, outline=st.OUTLINE, width=3, shadow=True):

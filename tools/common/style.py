@@ -369,44 +369,54 @@ def wrap(text, size, max_w, face="sans"):
 
 # ---------------------------------------------------------------- glyphs of right and wrong
 
+def _local_glyph(img, cx, cy, size, draw_line, width, color, outline):
+    """Paints a line glyph (outline, then fill) in a local box around (cx, cy)."""
+    half = int(size * 0.5 + width * 2 + 4)
+    x0, y0 = int(cx) - half, int(cy) - half
+    n = 2 * half
+    m_out = shape_mask(n, n, lambda d, s: draw_line(d, s, x0, y0, width + max(2, width * 0.45)))
+    m_in = shape_mask(n, n, lambda d, s: draw_line(d, s, x0, y0, width))
+    layer = fill_mask((n, n), m_out, outline)
+    layer.alpha_composite(fill_mask((n, n), m_in, color))
+    # Clip the box to the picture before compositing.
+    sx0, sy0 = max(0, x0), max(0, y0)
+    sx1, sy1 = min(img.size[0], x0 + n), min(img.size[1], y0 + n)
+    if sx1 > sx0 and sy1 > sy0:
+        img.alpha_composite(layer.crop((sx0 - x0, sy0 - y0, sx1 - x0, sy1 - y0)), (sx0, sy0))
+    return img
+
+
 def tick(img, cx, cy, size, color=JADE, outline=OUTLINE, width=None):
     """A bold check mark centred at (cx, cy), about size pixels across, with a dark outline."""
     width = width or max(3, int(size * 0.2))
-    pts = [(cx - size * 0.42, cy + size * 0.02), (cx - size * 0.12, cy + size * 0.32), (cx + size * 0.45, cy - size * 0.36)]
+    pts = [(-size * 0.42, size * 0.02), (-size * 0.12, size * 0.32), (size * 0.45, -size * 0.36)]
 
-    def draw(d, s, col, wd):
-        d.line([(x * s, y * s) for x, y in pts], fill=255, width=int(wd * s), joint="curve")
-        for x, y in (pts[0], pts[2]):
+    def draw(d, s, x0, y0, wd):
+        q = [((cx + x - x0) * s, (cy + y - y0) * s) for x, y in pts]
+        d.line(q, fill=255, width=int(wd * s), joint="curve")
+        for x, y in (q[0], q[2]):
             r = wd * s / 2
-            d.ellipse((x * s - r, y * s - r, x * s + r, y * s + r), fill=255)
+            d.ellipse((x - r, y - r, x + r, y + r), fill=255)
 
-    w, h = img.size
-    m_out = shape_mask(w, h, lambda d, s: draw(d, s, None, width + max(2, width * 0.45)))
-    m_in = shape_mask(w, h, lambda d, s: draw(d, s, None, width))
-    img.alpha_composite(fill_mask((w, h), m_out, outline))
-    img.alpha_composite(fill_mask((w, h), m_in, color))
-    return img
+    return _local_glyph(img, cx, cy, size, draw, width, color, outline)
 
 
 def cross(img, cx, cy, size, color=CRIMSON, outline=OUTLINE, width=None):
     """A bold X centred at (cx, cy), about size pixels across, with a dark outline."""
     width = width or max(3, int(size * 0.2))
     a = size * 0.36
-    segs = [((cx - a, cy - a), (cx + a, cy + a)), ((cx - a, cy + a), (cx + a, cy - a))]
+    segs = [((-a, -a), (a, a)), ((-a, a), (a, -a))]
 
-    def draw(d, s, wd):
+    def draw(d, s, x0, y0, wd):
         for p, q in segs:
-            d.line([(p[0] * s, p[1] * s), (q[0] * s, q[1] * s)], fill=255, width=int(wd * s))
-            for x, y in (p, q):
+            pa = ((cx + p[0] - x0) * s, (cy + p[1] - y0) * s)
+            pb = ((cx + q[0] - x0) * s, (cy + q[1] - y0) * s)
+            d.line([pa, pb], fill=255, width=int(wd * s))
+            for x, y in (pa, pb):
                 r = wd * s / 2
-                d.ellipse((x * s - r, y * s - r, x * s + r, y * s + r), fill=255)
+                d.ellipse((x - r, y - r, x + r, y + r), fill=255)
 
-    w, h = img.size
-    m_out = shape_mask(w, h, lambda d, s: draw(d, s, width + max(2, width * 0.45)))
-    m_in = shape_mask(w, h, lambda d, s: draw(d, s, width))
-    img.alpha_composite(fill_mask((w, h), m_out, outline))
-    img.alpha_composite(fill_mask((w, h), m_in, color))
-    return img
+    return _local_glyph(img, cx, cy, size, draw, width, color, outline)
 
 
 def vertical_gradient(w, h, stops):

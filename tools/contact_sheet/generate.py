@@ -28,12 +28,21 @@ TITLE_FONT = "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"
 
 
 def checkerboard(w, h, cell=8):
-    board = Image.new("RGB", (w, h), (200, 200, 200))
+    board = Image.new("RGB", (w, h), (150, 150, 150))
     draw = ImageDraw.Draw(board)
     for y in range(0, h, cell):
         for x in range((y // cell) % 2 * cell, w, 2 * cell):
-            draw.rectangle([x, y, x + cell - 1, y + cell - 1], fill=(150, 150, 150))
+            draw.rectangle([x, y, x + cell - 1, y + cell - 1], fill=(112, 112, 112))
     return board
+
+
+def fit(draw, text, font):
+    """The text, cut with an ellipsis where it would run into the next thumbnail."""
+    if draw.textlength(text, font=font) <= THUMB:
+        return text
+    while text and draw.textlength(text + "...", font=font) > THUMB:
+        text = text[:-1]
+    return text + "..."
 
 
 def pictures_of(assets, profile):
@@ -78,19 +87,17 @@ def draw_profile(assets, profile, out_path):
         x = GAP + (i % COLUMNS) * cell_w
         y = TITLE_H + (i // COLUMNS) * cell_h
         with Image.open(path) as img:
+            full_size = img.size  # before draft(), which lets a JPEG decode at a fraction of its size
             img.draft("RGB", (THUMB * 2, THUMB * 2))
-            full_size = img.size
             pic = img.convert("RGBA")
         pic.thumbnail((THUMB, THUMB), Image.LANCZOS)
         back = checkerboard(*pic.size)
         back.paste(pic, (0, 0), pic)
         sheet.paste(back, (x + (THUMB - pic.width) // 2, y + (THUMB - pic.height) // 2))
-        name = os.path.basename(rel)
-        while draw.textlength(name, font=label_font) > THUMB and len(name) > 4:
-            name = name[:-4] + "..."
-        draw.text((x, y + THUMB + 3), name, font=label_font, fill=(240, 240, 240))
-        draw.text((x, y + THUMB + 18), f"{os.path.dirname(rel) or '.'} - {describe(path, full_size)}"[:34],
-                  font=label_font, fill=(170, 160, 150))
+        draw.text((x, y + THUMB + 3), fit(draw, os.path.basename(rel), label_font), font=label_font,
+                  fill=(240, 240, 240))
+        draw.text((x, y + THUMB + 18), fit(draw, f"{describe(path, full_size)} - {os.path.dirname(rel) or '.'}",
+                                           label_font), font=label_font, fill=(170, 160, 150))
     tmp = out_path + ".tmp.png"
     sheet.save(tmp)
     os.replace(tmp, out_path)

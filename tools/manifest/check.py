@@ -59,19 +59,23 @@ def read_names(path=NAMES):
     return m
 
 
-LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+LITERAL = re.compile(r'(\+\s*)?"((?:[^"\\\n]|\\.)*)"(\s*\+)?')
 
 
 def code_literals(root=ROOT):
-    """String literals of the game's sources that name content: {literal: first "file:line" using it}."""
+    """String literals of the game's sources that name content: {literal: first "file:line" using it}.
+
+    A literal joined to something else with "+" (prefix + "00.png") is only a piece of a name and is left out.
+    """
     found = {}
     for path in sorted(glob.glob(os.path.join(root, "Classes", "**", "*.cpp"), recursive=True)
                        + glob.glob(os.path.join(root, "Classes", "**", "*.h"), recursive=True)):
         with open(path, encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
-                for lit in LITERAL.findall(line):
-                    if lit.endswith(ASSET_SUFFIXES) and lit not in ASSET_SUFFIXES:
-                        found.setdefault(lit, f"{os.path.relpath(path, root)}:{number}")
+                for before, lit, after in LITERAL.findall(line):
+                    if before or after or not lit.endswith(ASSET_SUFFIXES) or lit in ASSET_SUFFIXES:
+                        continue
+                    found.setdefault(lit, f"{os.path.relpath(path, root)}:{number}")
     return found
 
 
@@ -199,7 +203,9 @@ def check(assets, manifest=None, literals=None):
                 continue
             need(lit, f"asked for by {where}, neither a file nor a frame of any sheet")
 
-    patterns = [format_to_regex(lit) for lit in literals if "%" in lit] + [REVIEW]
+    # A format stands for the files it can name only when it has a stem of its own ("bg_%d.jpg"): a generic
+    # builder such as "%s%d.png" would otherwise excuse any file at all.
+    patterns = [format_to_regex(lit) for lit in literals if lit.find("%") >= 2] + [REVIEW]
     asked.update(lit for lit in literals if "%" not in lit)
     for path in sorted(glob.glob(os.path.join(assets, "**", "*"), recursive=True)):
         if not os.path.isfile(path):

@@ -44,6 +44,7 @@ QUESTION_KEYS = ("q", "a", "right", "why")
 STR_TAG = "tag:yaml.org,2002:str"
 INT_TAG = "tag:yaml.org,2002:int"
 NULL_TAG = "tag:yaml.org,2002:null"
+NULL_TEXT = "(null)"   # the game reads a NULL Correct_Ans_2 as this text
 
 Loader = getattr(yaml, "CSafeLoader", yaml.SafeLoader)
 
@@ -241,6 +242,8 @@ class FileChecker:
                     answers.append(a)
                     if a is None:
                         continue
+                    if a == NULL_TEXT:
+                        self.fail(n, "answer %r is how the game spells a missing second right answer" % a)
                     for word in a.split():
                         if len(word) > MAX_ANSWER_WORD_CHARS:
                             self.fail(n, "answer word %r is %d characters long, at most %d allowed"

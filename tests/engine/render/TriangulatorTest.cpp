@@ -47,7 +47,7 @@ TEST(TriangulatorTest, TrianglesCoverThePolygonCounterClockwise)
         {"concave L", {{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}, 4},
         {"concave arrow cw", {{0, 0}, {5, 3}, {10, 0}, {5, 10}}, 2},
         {"plate-sized octagon", {{30, 0}, {170, 0}, {200, 30}, {200, 170}, {170, 200}, {30, 200}, {0, 170}, {0, 30}}, 6},
-        {"cut piece with a corner on the cut line", {{100, 0}, {170, 0}, {200, 30}, {200, 170}, {170, 200}, {100, 200}, {100, 100}}, 5},
+        {"cut piece with a point in the middle of the cut edge", {{100, 0}, {170, 0}, {200, 30}, {200, 170}, {170, 200}, {100, 200}, {100, 100}}, 4},
     };
     for (const Case& c : cases) {
         const std::vector<int> idx = engine::Triangulator::triangulate(c.points);

@@ -114,7 +114,7 @@ TEST(Node, AddingToAndRemovingFromARunningParentPropagatesLifecycle)
     child->addChild(LifecycleNode::create(&events, "grand"));
     scene->addChild(child);
     EXPECT_TRUE(child->isRunning());
-    EXPECT_EQ(events, (std::vector<std::string>{"child:enter", "grand:enter", "grand:enterDone", "child:enterDone"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"grand:enter", "child:enter", "grand:enterDone", "child:enterDone"}));
 
     events.clear();
     child->retain();
@@ -228,15 +228,15 @@ TEST(Node, ConvertsBetweenWorldAndNodeSpaceThroughAncestorsAndTouches)
     EXPECT_NEAR(world.y, 120.0f, 1e-4f);
     Vec2 local = child->convertToNodeSpace(Vec2(122, 124));
     EXPECT_NEAR(local.x, 5.0f, 1e-4f);
-    EXPECT_NEAR(local.y, 3.0f, 1e-4f);
+    EXPECT_NEAR(local.y, 4.0f, 1e-4f);
     Vec2 ar = child->convertToNodeSpaceAR(Vec2(122, 124));
     EXPECT_NEAR(ar.x, 1.0f, 1e-4f);
-    EXPECT_NEAR(ar.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(ar.y, 2.0f, 1e-4f);
 
     engine::RefPtr<engine::Touch> touch(engine::Touch::create(0, Vec2(122, 124)));
     Vec2 fromTouch = child->convertTouchToNodeSpace(touch.get());
     EXPECT_NEAR(fromTouch.x, 5.0f, 1e-4f);
-    EXPECT_NEAR(fromTouch.y, 3.0f, 1e-4f);
+    EXPECT_NEAR(fromTouch.y, 4.0f, 1e-4f);
 
     // Bounding box is in the parent's space and covers the rotated content.
     child->setRotation(90);

@@ -1,0 +1,74 @@
+// Headless launch of the real game for the playthrough tests.
+#include "GameHarness.h"
+
+#include "app/AppEntry.h"
+#include "play/Answer.h"
+#include "play/GameLayer.h"
+#include "play/HUDLayer.h"
+
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
+
+GameHarness::GameHarness() : GameHarness(Options()) {}
+
+GameHarness::GameHarness(const Options& options)
+{
+    engine::Headless::Options headless;
+    headless.frameSize = engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
+    headless.designSize = headless.frameSize;
+    m_headless = std::make_unique<engine::Headless>(headless);
+    engine::FileUtils::getInstance()->setResourceRoot(SLICEQUIZ_ASSETS_DIR);
+    engine::random::seed(options.seed);
+    GameLayer::lastLevelEnd = GameLayer::LevelEnd{};
+    Answer::resetColumnCounter();
+    AppEntry::nativeInit(options.frameWidth, options.frameHeight);
+    if (options.draw) {
+        engine::Director* director = engine::Director::getInstance();
+        director->setRenderer(engine::SdlRenderer::createHeadless(headless.frameSize, director->getWinSize()));
+    }
+}
+
+GameHarness::~GameHarness()
+{
+    AppEntry::shutdown();
+    m_headless.reset();
+}
+
+bool GameHarness::startLevel(const std::string& subject, int level)
+{
+    const bool started = AppEntry::startLevel(subject, level);
+    frame();
+    return started;
+}
+
+void GameHarness::frame()
+{
+    AppEntry::frame(1.0f / 60.0f);
+    if (m_autopilot) {
+        m_autopilot->afterFrame();
+    }
+}
+
+void GameHarness::frames(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        frame();
+    }
+}
+
+GameLayer* GameHarness::layer() const { return Autopilot::runningGameLayer(); }
+
+HUDLayer* GameHarness::display() const
+{
+    GameLayer* game = layer();
+    return game ? game->getDisplay() : nullptr;
+}
+
+engine::Image GameHarness::screenshot() const
+{
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    return renderer ? renderer->readPixels() : engine::Image();
+}

@@ -1,0 +1,59 @@
+// Launches the real game headless on a chosen surface, starts levels, runs frames with an optional
+// autopilot and reads back what a player would see.
+#pragma once
+
+#include "play/Autopilot.h"
+
+#include "engine/director/Headless.h"
+#include "engine/render/Image.h"
+
+#include <memory>
+#include <string>
+
+class GameLayer;
+class HUDLayer;
+
+class GameHarness {
+public:
+    struct Options {
+        int frameWidth = 1024;
+        int frameHeight = 768;
+        /// Draw every frame with the software renderer (screenshots); off runs the logic only.
+        bool draw = false;
+        unsigned seed = 7;
+    };
+
+    GameHarness();
+    explicit GameHarness(const Options& options);
+    ~GameHarness();
+
+    /// Starts a level after the launch steps, as the tester's shortcut does.
+    bool startLevel(const std::string& subject, int level);
+    /// One frame of 1/60 s, then the autopilot (if any) queues its touches.
+    void frame();
+    void frames(int count);
+    /// Runs frames until the predicate holds or the frame budget is spent; true when it held.
+    template <typename Predicate>
+    bool runUntil(Predicate predicate, int maxFrames)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (predicate()) {
+                return true;
+            }
+            frame();
+        }
+        return predicate();
+    }
+    void setAutopilot(Autopilot::Mode mode) { m_autopilot = std::make_unique<Autopilot>(mode); }
+    Autopilot* autopilot() const { return m_autopilot.get(); }
+
+    GameLayer* layer() const;
+    HUDLayer* display() const;
+    engine::Headless& headless() { return *m_headless; }
+    /// The last drawn frame (needs draw = true).
+    engine::Image screenshot() const;
+
+private:
+    std::unique_ptr<engine::Headless> m_headless;
+    std::unique_ptr<Autopilot> m_autopilot;
+};
