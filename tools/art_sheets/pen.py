@@ -47,27 +47,54 @@ class Pen:
     def tl(self, v):
         return v * self.unit * self.k
 
+    # -- translucent colours are drawn into a mask and composited (Pillow would replace the alpha instead)
+    def _begin(self, col):
+        if len(col) < 4 or col[3] == 255:
+            return self.d, col, None
+        layer = Image.new("L", self.img.size, 0)
+        return ImageDraw.Draw(layer), 255, (layer, col)
+
+    def _end(self, token):
+        if token is None:
+            return
+        layer, col = token
+        box = layer.getbbox()
+        if box is None:
+            return
+        part = layer.crop(box).point(lambda v: v * col[3] // 255)
+        solid = Image.new("RGBA", part.size, tuple(col[:3]) + (255,))
+        solid.putalpha(part)
+        self.img.alpha_composite(solid, box[:2])
+
     # -- primitives (local coordinates, lengths in local units)
     def poly(self, pts, fill, outline=None, ow=2.0):
         P = [self.tp(p) for p in pts]
         if outline is not None and ow > 0:
+            d, ink, tok = self._begin(outline)
             w = max(1, int(round(self.tl(ow) * 2)))
-            self.d.polygon(P, fill=outline)
-            self.d.line(P + [P[0]], fill=outline, width=w, joint="curve")
+            d.polygon(P, fill=ink)
+            d.line(P + [P[0]], fill=ink, width=w, joint="curve")
             r = w / 2.0
             for x, y in P:
-                self.d.ellipse((x - r, y - r, x + r, y + r), fill=outline)
+                d.ellipse((x - r, y - r, x + r, y + r), fill=ink)
+            self._end(tok)
         if fill is not None:
-            self.d.polygon(P, fill=fill)
+            d, ink, tok = self._begin(fill)
+            d.polygon(P, fill=ink)
+            self._end(tok)
 
     def circle(self, c, r, fill, outline=None, ow=2.0):
         X, Y = self.tp(c)
         R = self.tl(r)
         if outline is not None and ow > 0:
             Ro = R + self.tl(ow)
-            self.d.ellipse((X - Ro, Y - Ro, X + Ro, Y + Ro), fill=outline)
+            d, ink, tok = self._begin(outline)
+            d.ellipse((X - Ro, Y - Ro, X + Ro, Y + Ro), fill=ink)
+            self._end(tok)
         if fill is not None:
-            self.d.ellipse((X - R, Y - R, X + R, Y + R), fill=fill)
+            d, ink, tok = self._begin(fill)
+            d.ellipse((X - R, Y - R, X + R, Y + R), fill=ink)
+            self._end(tok)
 
     def ellipse(self, c, rx, ry, fill, outline=None, ow=2.0, rot=0.0, n=40):
         pts = []
@@ -84,31 +111,39 @@ class Pen:
         W = self.tl(width)
         if outline is not None:
             O = self.tl(ow)
-            self.d.ellipse((X - R - W / 2 - O, Y - R - W / 2 - O, X + R + W / 2 + O, Y + R + W / 2 + O),
-                           outline=outline, width=max(1, int(round(W + 2 * O))))
-        self.d.ellipse((X - R - W / 2, Y - R - W / 2, X + R + W / 2, Y + R + W / 2), outline=fill,
-                       width=max(1, int(round(W))))
+            d, ink, tok = self._begin(outline)
+            d.ellipse((X - R - W / 2 - O, Y - R - W / 2 - O, X + R + W / 2 + O, Y + R + W / 2 + O),
+                      outline=ink, width=max(1, int(round(W + 2 * O))))
+            self._end(tok)
+        d, ink, tok = self._begin(fill)
+        d.ellipse((X - R - W / 2, Y - R - W / 2, X + R + W / 2, Y + R + W / 2), outline=ink,
+                  width=max(1, int(round(W))))
+        self._end(tok)
 
     def line(self, pts, width, fill, outline=None, ow=2.0, caps=True):
         P = [self.tp(p) for p in pts]
         for col, extra in ((outline, ow), (fill, 0.0)):
             if col is None:
                 continue
+            d, ink, tok = self._begin(col)
             w = self.tl(width + 2 * extra)
-            self.d.line(P, fill=col, width=max(1, int(round(w))), joint="curve")
+            d.line(P, fill=ink, width=max(1, int(round(w))), joint="curve")
             if caps:
                 r = w / 2.0
                 for x, y in (P[0], P[-1]):
-                    self.d.ellipse((x - r, y - r, x + r, y + r), fill=col)
+                    d.ellipse((x - r, y - r, x + r, y + r), fill=ink)
+            self._end(tok)
 
     def limb(self, a, b, r1, r2, fill, outline=None, ow=2.0):
         """Tapered capsule from a (radius r1) to b (radius r2)."""
         for col, extra in ((outline, ow), (fill, 0.0)):
             if col is None:
                 continue
-            self._capsule(a, b, r1 + extra, r2 + extra, col)
+            d, ink, tok = self._begin(col)
+            self._capsule(d, ink, a, b, r1 + extra, r2 + extra)
+            self._end(tok)
 
-    def _capsule(self, a, b, r1, r2, col):
+    def _capsule(self, d, ink, a, b, r1, r2):
         ax, ay = a
         bx, by = b
         dx, dy = bx - ax, by - ay
@@ -116,11 +151,11 @@ class Pen:
         nx, ny = -dy / L, dx / L
         pts = [(ax + nx * r1, ay + ny * r1), (bx + nx * r2, by + ny * r2), (bx - nx * r2, by - ny * r2),
                (ax - nx * r1, ay - ny * r1)]
-        self.d.polygon([self.tp(p) for p in pts], fill=col)
+        d.polygon([self.tp(p) for p in pts], fill=ink)
         for (x, y), r in (((ax, ay), r1), ((bx, by), r2)):
             X, Y = self.tp((x, y))
             R = self.tl(r)
-            self.d.ellipse((X - R, Y - R, X + R, Y + R), fill=col)
+            d.ellipse((X - R, Y - R, X + R, Y + R), fill=ink)
 
     def result(self):
         return self.img.resize(self.out_size, Image.LANCZOS)

@@ -73,7 +73,7 @@ def render(job):
         if name.endswith(".jpg"):
             img.convert("RGB").save(tmp, "JPEG", quality=90, optimize=False, subsampling=0)
         else:
-            img.convert("RGBA").save(tmp, "PNG", compress_level=6)
+            img.convert("RGBA").save(tmp, "PNG", compress_level=3)
         os.replace(tmp, path)
         return None
     except style.ArtError as e:

@@ -47,18 +47,27 @@ def mask_of(w, h, fn):
 
 
 def stamp(img, mask, fill=st.CREAM, outline=st.OUTLINE, width=3, shadow=True):
-    """Paints a glyph mask in fill with an outline of the given width and a soft shadow."""
-    size = img.size
-    out_mask = dilate(mask, width) if width > 0 else mask
+    """Paints a glyph mask in fill with an outline of the given width and a soft shadow (only around the glyph)."""
+    box = mask.getbbox()
+    if box is None:
+        return img
+    pad = int(width * 3 + 6)
+    x0, y0 = max(0, box[0] - pad), max(0, box[1] - pad)
+    x1, y1 = min(img.size[0], box[2] + pad), min(img.size[1], box[3] + pad)
+    m = mask.crop((x0, y0, x1, y1))
+    size = m.size
+    local = Image.new("RGBA", size, (0, 0, 0, 0))
+    out_mask = dilate(m, width) if width > 0 else m
     if shadow:
         sh = Image.new("L", size, 0)
         off = max(1, int(width * 0.8))
         sh.paste(out_mask, (0, off))
         sh = sh.filter(ImageFilter.GaussianBlur(max(1, width))).point(lambda v: v * 120 // 255)
-        img.alpha_composite(st.fill_mask(size, sh, (0, 0, 0)))
+        local.alpha_composite(st.fill_mask(size, sh, (0, 0, 0)))
     if width > 0:
-        img.alpha_composite(st.fill_mask(size, out_mask, outline))
-    img.alpha_composite(st.fill_mask(size, mask, fill))
+        local.alpha_composite(st.fill_mask(size, out_mask, outline))
+    local.alpha_composite(st.fill_mask(size, m, fill))
+    img.alpha_composite(local, (x0, y0))
     return img
 
 

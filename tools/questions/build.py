@@ -75,6 +75,7 @@ class Outputs:
         self.pending = []   # (temporary path, final path)
 
     def temp_for(self, final):
+        final = os.path.abspath(final)
         d = os.path.dirname(final)
         os.makedirs(d, exist_ok=True)
         fd, tmp = tempfile.mkstemp(prefix="." + os.path.basename(final) + ".", suffix=".tmp", dir=d)

@@ -131,7 +131,7 @@ TEST_F(Actions, BlinkHidesTheFirstHalfOfEachBlinkAndRestoresVisibility)
     // 12 frames per blink: hidden while the blink's phase is below one half.
     std::string expected = "-----vvvvvv";
     for (int blink = 1; blink < 5; ++blink) expected += "------vvvvvv";
-    expected.back() = 'v'; // the last frame ends the action: visibility restored
+    expected += 'v'; // the last frame ends the action: visibility restored
     EXPECT_EQ(pattern, expected);
     EXPECT_EQ(m_node->getActionByTag(3030), nullptr);
 

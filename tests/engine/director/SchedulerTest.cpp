@@ -47,7 +47,7 @@ TEST_F(Timers, IntervalAndOneShotTimersFireOnTheExpectedFrames)
     };
     const Row rows[] = {
         {1.0f / 60.0f, 300, 100, 3, 240},
-        {1.0f / 30.0f, 150, 75, 2, 120}, // a 0.033 s frame can fire a 0.05 s timer at most once
+        {1.0f / 30.0f, 150, 100, 2, 120}, // fires in two frames of three: the cadence holds over time
         {0.01f, 500, 100, 5, 400},
     };
     for (const Row& row : rows) {

@@ -255,8 +255,7 @@ TEST_F(QuestionDatabaseTest, BrokenDatabasesGiveNoQuestionsAndALogLine)
          "db_missing.sqlite"},
         {"without levelinfo",
          [](const std::string& copy) {
-             FixtureDatabase fixture;
-             fixture.levels.push_back(FixtureLevel{1, {game_test::singleRow(1)}});
+             FixtureDatabase fixture; // a valid database with no table at all
              fixture.write(copy);
          },
          "levelinfo"},
