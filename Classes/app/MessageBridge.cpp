@@ -79,7 +79,10 @@ void MessageBridge::dispatchPending()
 
 void MessageBridge::dispatchOne(const std::string& json)
 {
-    const nlohmann::json message = nlohmann::json::parse(json, nullptr, false);
+    // The JSON parser stops at a NUL as at the end of the text: whatever follows one would go unchecked.
+    const bool hasNul = json.find('\0') != std::string::npos;
+    const nlohmann::json message = hasNul ? nlohmann::json(nlohmann::json::value_t::discarded)
+                                          : nlohmann::json::parse(json, nullptr, false);
     if (message.is_discarded() || !message.is_object()) {
         engine::log("bridge: dropped a call that is not a JSON object: %.200s", json.c_str());
         return;

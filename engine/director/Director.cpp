@@ -239,6 +239,12 @@ void Director::tearDownScenes()
 
 void Director::end()
 {
+    if (m_inFrame > 0 && !m_applying) {
+        // Asked from a callback (a quit button): tearing the scenes down now would free the caller.
+        m_endRequested = true;
+        return;
+    }
+    m_endRequested = false;
     m_pending.clear();
     tearDownScenes();
     m_input.clear();
@@ -265,6 +271,11 @@ void Director::mainLoop(float dt)
     m_scheduler->update(dt);
     m_actionManager->update(dt * m_scheduler->getTimeScale());
     applyPendingSceneChanges();
+    if (m_endRequested) {
+        --m_inFrame;
+        end();
+        ++m_inFrame;
+    }
     if (!m_ended) drawScene();
     --m_inFrame;
     ++m_totalFrames;

@@ -58,7 +58,8 @@ public:
     bool isAnimating() const { return m_animating; }
     /// Input, scene changes, timers then actions, scene changes, draw, autorelease pool.
     void mainLoop(float dt);
-    /// Exits and cleans every scene and stops the loop; the host quits when isEnded().
+    /// Exits and cleans every scene and stops the loop; the host quits when isEnded(). Asked for during a
+    /// frame, it happens at the end of that frame's timers and actions.
     void end();
     bool isEnded() const { return m_ended; }
     /// Frames run by mainLoop since the start.
@@ -156,6 +157,7 @@ private:
     bool m_ended = false;
     bool m_applying = false;
     bool m_designSet = false;
+    bool m_endRequested = false;
 };
 
 } // namespace engine

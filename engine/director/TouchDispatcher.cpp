@@ -144,7 +144,12 @@ void TouchDispatcher::applyPending()
 
 void TouchDispatcher::touchBegan(int id, const Vec2& location)
 {
-    if (!m_dispatchEvents || m_touches.count(id)) return;
+    if (!m_dispatchEvents) return;
+    // A finger that comes down again without having gone up lost its end on the way (a mouse released
+    // outside the window): cancel the old touch so its claimer lets go, then start afresh.
+    if (auto stale = m_touches.find(id); stale != m_touches.end()) {
+        touchCancelled(id, stale->second->getLocation());
+    }
     RefPtr<Touch> touch(Touch::create(id, location));
     m_touches[id] = touch;
     Event event;

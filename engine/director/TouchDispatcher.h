@@ -36,8 +36,8 @@ public:
     void setDispatchEvents(bool dispatch) { m_dispatchEvents = dispatch; }
     bool isDispatchEvents() const { return m_dispatchEvents; }
 
-    /// Touch input in design coordinates; a began for an id that is down is ignored, as are
-    /// moved/ended/cancelled for an id that is not.
+    /// Touch input in design coordinates. A began for an id that is still down first cancels the old touch;
+    /// moved/ended/cancelled for an id that is not down are ignored.
     void touchBegan(int id, const Vec2& location);
     void touchMoved(int id, const Vec2& location);
     void touchEnded(int id, const Vec2& location);

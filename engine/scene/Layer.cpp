@@ -89,9 +89,10 @@ void Layer::onEnter()
 
 void Layer::onExit()
 {
+    // Also drops registrations made directly with the dispatchers: a layer off stage takes no input.
     Director* director = Director::getInstance();
-    if (m_touchEnabled) director->getTouchDispatcher()->removeDelegate(this);
-    if (m_keypadEnabled) director->getKeypadDispatcher()->removeDelegate(this);
+    director->getTouchDispatcher()->removeDelegate(this);
+    director->getKeypadDispatcher()->removeDelegate(this);
     Node::onExit();
 }
 

@@ -2,7 +2,6 @@
 #include "engine/scene/LayerColor.h"
 
 #include "engine/director/Director.h"
-#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -66,21 +65,6 @@ void LayerColor::changeWidthAndHeight(float width, float height)
 Color4B LayerColor::getColor4B() const
 {
     return Color4B(getColor(), getOpacity());
-}
-
-void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
-{
-    if (getOpacity() == 0) return;
-    const Size& size = getContentSize();
-    Color4B color = getColor4B();
-    RenderVertex vertices[4] = {
-        {nodeToWorld.applyToPoint(Vec2(0, 0)), color, Vec2(0, 0)},
-        {nodeToWorld.applyToPoint(Vec2(size.width, 0)), color, Vec2(1, 0)},
-        {nodeToWorld.applyToPoint(Vec2(0, size.height)), color, Vec2(0, 1)},
-        {nodeToWorld.applyToPoint(Vec2(size.width, size.height)), color, Vec2(1, 1)},
-    };
-    const int indices[6] = {0, 1, 2, 2, 1, 3};
-    renderer.drawTriangles(nullptr, vertices, indices, BlendMode::Straight);
 }
 
 } // namespace engine

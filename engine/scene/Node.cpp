@@ -202,9 +202,8 @@ void Node::reorderChild(Node* child, int zOrder)
     m_childrenDirty = true;
 }
 
-void Node::detachChild(Node* child, std::size_t index, bool cleanup)
+void Node::detachChild(Node* child, bool cleanup)
 {
-    (void)index;
     child->retain(); // survive callbacks below even if someone else drops it
     if (m_running) {
         child->onExitTransitionDidStart();
@@ -225,7 +224,7 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup)
 void Node::removeChild(Node* child, bool cleanup)
 {
     if (!child || child->m_parent != this) return;
-    detachChild(child, 0, cleanup);
+    detachChild(child, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup)

@@ -177,7 +177,7 @@ protected:
     std::vector<Node*> m_children;
 
 private:
-    void detachChild(Node* child, std::size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
     void insertChild(Node* child, int zOrder);
 
     Vec2 m_position;

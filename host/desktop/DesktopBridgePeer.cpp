@@ -40,7 +40,8 @@ bool parseScore(const std::string& text, long long& score)
     const char* first = text.data();
     const char* last = first + text.size();
     const auto [end, error] = std::from_chars(first, last, score);
-    return !text.empty() && error == std::errc() && end == last;
+    // Scores are never negative; anything else than a whole decimal number is not a score.
+    return !text.empty() && error == std::errc() && end == last && score >= 0;
 }
 
 bool askWithDialog(void* window, const std::string& title, const std::string& question)
@@ -211,6 +212,16 @@ void DesktopBridgePeer::reapChildren()
         const pid_t done = waitpid(pid, &status, WNOHANG);
         return done == pid || (done < 0 && errno == ECHILD);
     });
+}
+
+void DesktopBridgePeer::waitForChildren()
+{
+    for (const pid_t pid : m_children) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    m_children.clear();
 }
 
 std::string DesktopBridgePeer::leaderboardPath() const

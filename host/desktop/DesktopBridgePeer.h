@@ -50,6 +50,8 @@ public:
     static std::string urlEncode(const std::string& text);
     /// Starts xdg-open with the address as its one argument, without a shell. False when it cannot start.
     bool openInSystemBrowser(const std::string& url);
+    /// Waits until every started xdg-open has exited (tests; the game never waits for the browser).
+    void waitForChildren();
 
 private:
     void openPage(const std::string& url);

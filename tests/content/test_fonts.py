@@ -134,7 +134,7 @@ class BadInput(unittest.TestCase):
     GOOD = {"source": "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", "size": 20,
             "fill": [0, 0, 0], "ranges": [[65, 70]]}
     CASES = [
-        # (what is wrong, font spec, words the message must hold)
+        # (what is wrong, font entry, words the message must hold)
         ("glyph missing from the font", {"ranges": [[65, 70], [0x4E00, 0x4E00]]}, ["LiberationSans-Regular.ttf", "U+4E00"]),
         ("source font missing", {"source": "/nonexistent/Nothing.ttf"}, ["Nothing.ttf", "not found"]),
         ("size missing", {"size": None}, ["missing", "size"]),
@@ -143,12 +143,12 @@ class BadInput(unittest.TestCase):
     def test_bad_config_fails_with_file_and_reason(self):
         for what, change, words in self.CASES:
             with self.subTest(case=what), tempfile.TemporaryDirectory() as tmp:
-                spec = dict(self.GOOD)
-                spec.update(change)
-                spec = {k: v for k, v in spec.items() if v is not None}
+                entry = dict(self.GOOD)
+                entry.update(change)
+                entry = {k: v for k, v in entry.items() if v is not None}
                 config = os.path.join(tmp, "fonts.yaml")
                 with open(config, "w") as f:
-                    yaml.safe_dump({"broken": spec}, f)
+                    yaml.safe_dump({"broken": entry}, f)
                 out = os.path.join(tmp, "out")
                 code, err = contentenv.run_tool("tools/fonts/generate.py", "--out", out, "--config", config)
                 self.assertNotEqual(code, 0)

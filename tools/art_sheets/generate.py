@@ -44,7 +44,7 @@ MASK_SHEETS = {"Masks": [1, 2, 3, 4], "Masks2": [5, 6, 7, 8], "Masks3": [9, 10, 
 
 # Picture sizes in design pixels (768-high screen).
 FACE_HEIGHT = 40          # face on the ninja's head ("face_%d.png")
-MASK_FACE_HEIGHT = 250    # armory stand and list ("mask_%d.png", shown at scale 1 and 0.35)
+MASK_FACE_HEIGHT = 215    # armory stand and list ("mask_%d.png", shown at scale 1 and 0.35)
 ITEM_LONGEST = 300        # armory in-hand weapon pictures ("%d.png", scale 1 on the stand, 0.75 in the list)
 THROW_ITEM_LONGEST = 210  # armory throw weapons ("throw_%d.png")
 THROW_FLY_LONGEST = 100   # HUD buttons (88 x 96, at scale 0.7) and flight (scale 1.2): "weaponThorw_%d.png"
@@ -87,7 +87,7 @@ def task_ninja(out, size, look):
 
 
 def _swing_trail(number, i):
-    """Tip positions from the previous strike frame to this one (the swoosh of frames 02 and 03)."""
+    """(tip, inner edge) positions from the previous strike frame to this one: the swoosh of frames 02 and 03."""
     import math
     import ninja
     import weapons
@@ -101,12 +101,14 @@ def _swing_trail(number, i):
         a1 -= 360
     if a0 - a1 > 180:
         a1 += 360
-    for k in range(9):
-        t = k / 8
+    for k in range(13):
+        t = k / 12
         hx = a["near_hand"][0] + (b["near_hand"][0] - a["near_hand"][0]) * t
         hy = a["near_hand"][1] + (b["near_hand"][1] - a["near_hand"][1]) * t
         ang = math.radians(a0 + (a1 - a0) * t)
-        pts.append((hx + L * math.cos(ang), hy + L * math.sin(ang)))
+        inner = L * (1.0 - 0.45 * t)  # the crescent thickens towards the blade's present place
+        pts.append(((hx + L * math.cos(ang), hy + L * math.sin(ang)),
+                    (hx + inner * math.cos(ang), hy + inner * math.sin(ang))))
     return pts
 
 
@@ -174,6 +176,7 @@ def task_throw(out, size):
 
 
 def task_plates(out, size):
+    """The three plate pictures; plates.py explains their square shape and checks the column arithmetic."""
     import plates
     scale, dirs = SIZES[size]
     profile = "iPad" if size == "iPad" else "iPhone5"
@@ -225,22 +228,32 @@ def write_physics(out):
 
 # ------------------------------------------------------------------ checks
 
+def _anim(prefix, count):
+    """Frame names as the game's animation builder spells them: numbers up to 9 get a leading zero."""
+    return [prefix + (("0%d" % n) if n <= 9 else ("%d" % n)) + ".png" for n in range(count)]
+
+
 def _requests():
-    """(sheets loaded together, frame names asked for from them) as the game does."""
+    """(sheets loaded together, frame names asked for from them) as the game does. Written apart from the
+    drawing tables on purpose, so that a misspelt name there shows up here."""
     reqs = []
-    for look, prefix in LOOKS.items():
+    play = ["Face", "Weapon", "WeaponThrow", "WeaponInHand"]
+    for look, gender in (("Ninja_1", "Male"), ("Ninja_2", "Female")):
+        body = _anim(look + "_R_", 11) + _anim(look + "_SW_", 5) + ["inAirPos.png", look + "_R_01.png"]
+        reqs.append(([look + "_Anim"] + play, body))
         for number in [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20]:
-            used = 11 if number == 12 else number
-            rn, sn, an = weapon_frame_names(prefix, used)
-            body = rest_names(look) + strike_names(look) + ["inAirPos.png", "%s_R_01.png" % look]
-            faces = ["face_%d.png" % n for n in range(1, 12)]
-            reqs.append(([look + "_Anim", WEAPON_SHEET[look] % number, "Face", "Weapon", "WeaponThrow",
-                          "WeaponInHand"], body + rn + sn + [an, "Rest/%s%d_R_01.png" % (prefix, used)] + faces))
+            used = 11 if number == 12 else number  # the game asks for 11's frames after loading 12's sheet
+            prefix = "weapon%s_%d" % (gender, used)
+            frames = _anim("Rest/%s_R_" % prefix, 11) + _anim("SouthWest/%s_SW_" % prefix, 5)
+            frames += ["Rest/%s_InAirPos.png" % prefix, "Rest/%s_R_01.png" % prefix]
+            reqs.append((["Weapon%s_%d" % (gender, number), look + "_Anim"] + play, frames))
+    reqs.append((play, ["face_%d.png" % n for n in range(1, 12)]))
     throw_frames = ["weaponThorw_1.png", "weaponThorw_2.png", "weaponThorw_3.png", "10.png"]
     reqs.append((["WeaponThrow", "WeaponInHand"], throw_frames))                  # HUD buttons
     reqs.append((["Weapon", "Face", "WeaponThrow", "WeaponInHand"], throw_frames))  # weapons in flight
     reqs.append((["WeaponInHand", "WeaponThrow", "Masks", "Masks2", "Masks3"],
-                 ["%d.png" % n for n in ITEM_IMAGES] + ["mask_%d.png" % n for n in range(1, 12)] +
+                 ["%d.png" % n for n in (1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12)] +
+                 ["mask_%d.png" % n for n in range(1, 12)] +
                  ["throw_%d.png" % n for n in (1, 2, 3)] + ["10.png"]))          # armory browser
     reqs.append((["Masks"], []))                                                  # level selection
     reqs.append((["Face", "Weapon"], []))                                         # armory hub
@@ -269,9 +282,12 @@ def check(out):
                         continue
                     found[sheet] = _frames_of(p)
                 have.update(found[sheet])
+            if not found.get(names[0]):
+                continue  # the sheet itself is missing: reported once above
             for fr in frames:
                 if fr not in have:
-                    errors.append(f"{'+'.join(names)}: frame '{fr}' missing for profile {profile}")
+                    errors.append(f"{names[0]}.plist: frame '{fr}' missing "
+                                  f"(profile {profile}, with {', '.join(names[1:])})")
         for name in ("iconWoodenPlate.png", "iconCorrectPlate.png", "iconWrongPlate.png", "gamePhysics.plist",
                      "FramePoints.plist"):
             if layout.lookup(out, profile, name) is None:
@@ -287,15 +303,28 @@ def check(out):
                 for fr, v in frames.items():
                     if v["sourceSize"] != canvas:
                         errors.append(f"{sheet}.plist: {fr} is {v['sourceSize']}, not {canvas}")
-    return errors
+    # One line per fault: the first request that misses a frame names it.
+    seen, unique = set(), []
+    for e in errors:
+        key = e.split(" (with")[0].split(", with")[0]
+        if key not in seen:
+            seen.add(key)
+            unique.append(e)
+    return unique
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", required=True, help="assets directory")
     ap.add_argument("--jobs", type=int, default=min(16, os.cpu_count() or 2))
+    ap.add_argument("--check-only", action="store_true", help="only check what an earlier run wrote")
     args = ap.parse_args()
     out = os.path.abspath(args.out)
+    if args.check_only:
+        errors = check(out)
+        for e in errors:
+            print(e, file=sys.stderr)
+        return 1 if errors else 0
 
     import weapons
     tasks = []

@@ -16,9 +16,9 @@ CANVAS = 360          # side of every body / weapon frame, design pixels (768-hi
 FACE_DROP = 18        # chin below the head centre: the face sprite's bottom-centre sits there
 
 OUT = (0x0B, 0x0D, 0x16)
-SUIT = (0x27, 0x2E, 0x44)
-SUIT_FAR = (0x1A, 0x1F, 0x2F)
-SUIT_LIGHT = (0x3C, 0x47, 0x66)
+SUIT = (0x2B, 0x34, 0x4F)
+SUIT_FAR = (0x1D, 0x23, 0x36)
+SUIT_LIGHT = (0x45, 0x52, 0x76)
 WRAP = (0x55, 0x5E, 0x78)
 GLOVE = (0x31, 0x34, 0x3F)
 SOLE = (0x14, 0x15, 0x1C)
@@ -184,7 +184,14 @@ def _arm(pen, shoulder, hand, bend, fill, wrap, glove):
         nx, ny = -dy / L, dx / L
         pen.line([(p[0] + nx * 6.6, p[1] + ny * 6.6), (p[0] - nx * 6.6, p[1] - ny * 6.6)], 1.4, wrap)
     pen.circle(hand, 7.2, glove, OUT, 2.0)
-    pen.circle((hand[0] - 1.8, hand[1] - 2.2), 2.6, mix(glove, (255, 255, 255), 0.18))
+    pen.circle((hand[0] - 1.8, hand[1] - 2.2), 2.6, rgba(mix(glove, (255, 255, 255), 0.18)))
+    # knuckle crease across the front of the fist, square to the forearm
+    dx, dy = hand[0] - elbow[0], hand[1] - elbow[1]
+    L = math.hypot(dx, dy) or 1
+    ux, uy = dx / L, dy / L
+    c = (hand[0] + ux * 2.6, hand[1] + uy * 2.6)
+    pen.line([(c[0] - uy * 4.6 - ux * 1.2, c[1] + ux * 4.6 - uy * 1.2), c,
+              (c[0] + uy * 4.6 - ux * 1.2, c[1] - ux * 4.6 - uy * 1.2)], 1.1, rgba(OUT), caps=False)
 
 
 def draw_body(pose, look, scale):
@@ -203,8 +210,9 @@ def draw_body(pose, look, scale):
     fs = _add(pose["far_shoulder"], (-shrink, 0))
 
     # Far side first: arm, leg, cloth tails behind the body.
-    _arm(pen, fs, pose["far_hand"], pose["far_elbow_bend"], far, rgba(mix(WRAP, SUIT_FAR, 0.5)), rgba(mix(GLOVE, OUT, 0.3)))
-    _leg(pen, pose["far_hip"], pose["far_foot"], far, rgba(mix(WRAP, SUIT_FAR, 0.5)), female)
+    far_wrap = rgba(mix(WRAP, SUIT_FAR, 0.5))
+    _arm(pen, fs, pose["far_hand"], pose["far_elbow_bend"], far, far_wrap, rgba(mix(GLOVE, OUT, 0.3)))
+    _leg(pen, pose["far_hip"], pose["far_foot"], far, far_wrap, female)
     pv = pose["pelvis"]
     knot = (pv[0] + 15, pv[1] - 13)
     _tails(pen, knot, 35 - pose["lean"] * 2, sway, sash, sash_dark, 40, 4.2)
@@ -254,7 +262,8 @@ def draw_body(pose, look, scale):
     sash_pts = [(pv[0] - waist_w - 2, wy - 6), (pv[0] + waist_w + 2, wy - 7), (pv[0] + waist_w + 3, wy + 5),
                 (pv[0] - waist_w - 3, wy + 6)]
     pen.poly(sash_pts, sash, out, 1.8)
-    pen.line([(pv[0] - waist_w, wy - 1.5), (pv[0] + waist_w, wy - 2.5)], 1.0, rgba(mix(st["sash"], (255, 255, 255), 0.3)), caps=False)
+    pen.line([(pv[0] - waist_w, wy - 1.5), (pv[0] + waist_w, wy - 2.5)], 1.0,
+             rgba(mix(st["sash"], (255, 255, 255), 0.3)), caps=False)
     pen.circle(knot, 5.0, sash, out, 1.8)
 
     # Neck and hood.

@@ -158,7 +158,8 @@ class Pen:
             d.ellipse((X - R, Y - R, X + R, Y + R), fill=ink)
 
     def result(self):
-        return self.img.resize(self.out_size, Image.LANCZOS)
+        # Box-averaging the supersampled picture is the antialiasing; it is also much faster than a resize.
+        return self.img.reduce(self.ss)
 
 
 def rgba(c, a=255):

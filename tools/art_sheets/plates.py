@@ -9,14 +9,15 @@ Why the pictures are square with the wood in the bottom part only:
 
 Column check (plates stand with the body origin at x = 0.01, 0.26, 0.51, 0.755 W and y = 0.68 H):
   iPad     1024 x 768: side 224; column width 0.25 W = 256 >= 224; last plate 773.1 + 224 = 997.1 <= 1024;
-           gap between neighbours 256 - 224 = 32; wood top 522.2 + 128 = 650.2 < 768.
+           gap between neighbours 256 - 224 = 32; wood top 522.2 + 98 = 620.2 < 768.
   iPhone5  1136 x 640: side 208; column width 284 >= 208; last plate 857.7 + 208 = 1065.7 <= 1136;
-           gap 76; wood top 435.2 + 112 = 547.2 < 640.
+           gap 76; wood top 435.2 + 90 = 525.2 < 640.
   iPhoneHD  960 x 640: side 208; column width 240 >= 208; last plate 724.8 + 208 = 932.8 <= 960;
-           gap 32; wood top 547.2 < 640.
+           gap 32; wood top 525.2 < 640.
 Text: the game centres the answer at 19% of the picture height from the bottom (42.6 px on iPad, 39.5 px on the
   phones) in white at 24 px (32 x 0.75), wrapped at 0.9 x the side; two lines (about 56 px) span 15..71 px on
-  iPad and 12..68 px on the phones, inside the dark inset band drawn from 7 to 80 px (iPad) / 6 to 70 px (phones) above the bottom.
+  iPad and 12..68 px on the phones, inside the dark inset band drawn from 6 to 74 px (iPad) / 5 to 70 px
+  (phones) above the bottom.
 """
 
 import numpy as np
@@ -26,9 +27,13 @@ import style
 
 # side of the square picture, height of the visible wood, chamfer of its corners (pixels, y up from the bottom)
 PLATE_GEOMETRY = {
-    "iPad": (224, 128, 6),
-    "phone": (208, 112, 6),
+    "iPad": (224, 98, 6),
+    "phone": (208, 90, 6),
 }
+# The wood stays under 100 px high: a tap casts a 100 px vertical ray through the touch point, and a ray only
+# reports a plate whose edge it crosses, so a lower plate is cut by a tap anywhere on it.
+# Dark text band (y up from the bottom) and the height of the strip above it for nails and badges.
+TEXT_BAND = {"iPad": (6, 74), "phone": (5, 70)}
 
 
 def plate_key(profile):
@@ -69,7 +74,6 @@ def _nail(img, cx, cy, r):
 def draw_plate(name, profile):
     side, ph, ch = PLATE_GEOMETRY[plate_key(profile)]
     tone, inset_col, seed = KINDS[name]
-    k = ph / 128.0
     ss = 2  # drawn at twice the size, then reduced, for smooth edges of the inset and badges
     W, H = side * ss, ph * ss
     wood = style.wood_texture(W, H, seed=seed, tone=tone)
@@ -81,8 +85,9 @@ def draw_plate(name, profile):
     style.bevel(plate, depth=5 * ss, strength=0.45)
 
     # Dark inset band for the white answer text, lower part of the wood (picture rows, y down).
-    band_top = int(round((128 - 80) * k * ss))
-    band_bot = int(round((128 - 7) * k * ss))
+    band_lo, band_hi = TEXT_BAND[plate_key(profile)]
+    band_top = int(round((ph - band_hi) * ss))
+    band_bot = int(round((ph - band_lo) * ss))
     bx0, bx1 = 9 * ss, W - 9 * ss
     bw, bh = bx1 - bx0, band_bot - band_top
     grain = style.wood_texture(bw, bh, seed=seed + 40, tone=inset_col)
@@ -105,12 +110,12 @@ def draw_plate(name, profile):
     plate.alpha_composite(style.fill_mask((bw, bh), shade, (0, 0, 0)), (bx0, band_top))
 
     # Upper strip: nails and, on the judged plates, the badge at the upper right corner.
-    strip_mid = int(round((128 - 104) * k * ss))
+    strip_mid = int(round((ph - band_hi) * 0.5 * ss))
     _nail(plate, 18 * ss, strip_mid, 4 * ss)
     if name == "iconWoodenPlate.png":
         _nail(plate, W - 18 * ss, strip_mid, 4 * ss)
     else:
-        r = int(17 * k * ss)
+        r = int((ph - band_hi) * 0.36 * ss)
         cx, cy = W - 26 * ss, strip_mid
         d = ImageDraw.Draw(plate)
         d.ellipse((cx - r - 2 * ss, cy - r - 2 * ss, cx + r + 2 * ss, cy + r + 2 * ss), fill=style.OUTLINE + (255,))

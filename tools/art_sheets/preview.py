@@ -28,7 +28,8 @@ def assemble(assets, profile, look, weapon, mask, body_name, weapon_name, point_
     gender = "Male" if look == "Ninja_1" else "Female"
     prefix = "weapon%s_" % gender
     body = frame(assets, profile, look + "_Anim", body_name)
-    wpn = frame(assets, profile, "Weapon%s_%d" % (gender, weapon), weapon_name % (prefix, 11 if weapon == 12 else weapon))
+    used = 11 if weapon == 12 else weapon
+    wpn = frame(assets, profile, "Weapon%s_%d" % (gender, weapon), weapon_name % (prefix, used))
     face = frame(assets, profile, "Face", "face_%d.png" % mask)
     with open(layout.lookup(assets, profile, "FramePoints.plist"), "rb") as f:
         fx, fy = [float(v) for v in plistlib.load(f)[look][point_key]]

@@ -319,11 +319,11 @@ def in_hand_frame(number, pose, scale, canvas, trail=None):
 
 
 def _swoosh(p, arc):
-    """A pale crescent along the tip's path (list of points, oldest first)."""
+    """A pale crescent swept by the blade: arc is a list of (tip, inner edge) points, oldest first."""
     p.place((0, 0), 0, 1.0)
     n = len(arc)
-    if n < 2:
-        return
     for i in range(n - 1):
         t = (i + 1) / (n - 1)
-        p.line([arc[i], arc[i + 1]], 2 + 9 * t, (235, 245, 255, int(40 + 110 * t)), caps=True)
+        (o0, i0), (o1, i1) = arc[i], arc[i + 1]
+        p.poly([o0, o1, i1, i0], (236, 246, 255, int(25 + 120 * t * t)))
+    p.line([q[0] for q in arc[n // 2:]], 1.6, (255, 255, 255, 170), caps=False)

@@ -22,7 +22,7 @@ def arena(w, h, s, profile, n):
 
 
 def front_bg(w, h, s, profile):
-    return scenes.dojo_wall(w, h, warm=1.0, seed=61)
+    return scenes.dojo_wall(w, h, warm=0.7, seed=61)
 
 
 def armory_room(w, h, s, profile):
@@ -119,9 +119,9 @@ def throw_button(w, h, s, profile):
     d = min(w, h)
     disc = ui.round_button(d, lambda im, cx, cy, r: None, seed=111, tone="dark", ring=st.GOLD)
     img.alpha_composite(disc, ((w - d) // 2, (h - d) // 2))
-    # Count badge socket in the upper right corner.
-    r = d * 0.17
-    cx, cy = w - r * 1.25, r * 1.05
+    # Count badge socket in the upper right corner, where the game writes the count.
+    r = d * 0.15
+    cx, cy = w - r * 1.45, r * 1.35
     m = ui.ellipse_mask((w, h), (cx - r, cy - r, cx + r, cy + r))
     ui.stamp(img, m, fill=(40, 24, 12), outline=st.GOLD, width=2, shadow=False)
     return img
@@ -328,15 +328,13 @@ def result_board(w, h, s, profile, won):
     else:
         st.cross(img, bx, by, br * 1.3, color=st.CREAM)
     # Heading banner.
-    ui.title_plaque(img, title, w / 2, h * 0.03, w * 0.7, seed=171, tone="jade" if won else "crimson",
-                    th=h * 0.16, text_color=st.CREAM)
+    # Narrow enough to leave the top right corner to the close button.
+    ui.title_plaque(img, title, w * 0.47, h * 0.035, w * 0.54, seed=171, tone="jade" if won else "crimson",
+                    th=h * 0.15, text_color=st.CREAM)
     # Social row shelf (the game puts three buttons at 0.234 of the height).
     ry = h * (1 - 0.234)
-    st.rounded_rect(img, (w * 0.3, ry - h * 0.08, w * 0.9, ry + h * 0.08), int(h * 0.05), fill=(40, 24, 12, 110))
-    st.outlined_text(img, (w * 0.18, ry), "SHARE", int(24 * s), fill=st.CREAM, face="gothic")
-    if won:
-        for k, fx in enumerate((0.22, 0.5, 0.78)):
-            pass
+    st.rounded_rect(img, (w * 0.27, ry - h * 0.075, w * 0.72, ry + h * 0.075), int(h * 0.05), fill=(40, 24, 12, 110))
+    st.outlined_text(img, (w * 0.16, ry), "SHARE", int(24 * s), fill=st.CREAM, face="gothic")
     return img
 
 
@@ -397,8 +395,8 @@ def level_button(w, h, s, profile, cleared):
     ui.paste_masked(img, ui.parchment(box[2] - box[0], box[3] - box[1], 9, base=base), box, int(h * 0.12))
     ui.inner_shadow(img, box, int(h * 0.12), strength=90, width=4)
     if cleared:
-        r = h * 0.2
-        cx, cy = w - m - r * 0.9, m + r * 0.9
+        r = h * 0.19
+        cx, cy = w - r * 1.05, r * 1.05
         mk = ui.ellipse_mask((w, h), (cx - r, cy - r, cx + r, cy + r))
         ui.stamp(img, mk, fill=st.JADE, outline=st.OUTLINE, width=2, shadow=False)
         st.tick(img, cx, cy, r * 1.4, color=st.CREAM, width=max(2, int(r * 0.3)))
@@ -609,12 +607,12 @@ def ws_stand(w, h, s, profile, W, H):
     # Pedestal at 0.7 W, its top at about 0.17 H from the bottom.
     px = 0.7 * W - ox
     top = h - 0.17 * H
-    pw = 0.26 * W
-    for k, (ww, hh, tone) in enumerate(((pw, 0.05 * H, "dark"), (pw * 0.8, 0.08 * H, "oak"),
-                                        (pw * 1.05, 0.045 * H, "sienna"))):
-        yy = top if k == 2 else (top + 0.045 * H if k == 1 else top + 0.125 * H)
+    pw = 0.18 * W
+    for k, (ww, hh, yy, tone) in enumerate(((pw * 1.1, 0.05 * H, top + 0.12 * H, "dark"),
+                                            (pw * 0.72, 0.09 * H, top + 0.035 * H, "oak"),
+                                            (pw, 0.045 * H, top, "sienna"))):
         p = st.wood_panel(int(ww), int(hh), seed=340 + k, tone=tone, radius=int(hh * 0.3), inset_frame=False)
-        img.alpha_composite(p, (int(px - ww / 2), int(yy)))
+        img.alpha_composite(ui.pad_shadow(p, 4, opacity=0.5), (int(px - ww / 2 - 4), int(yy - 4)))
     lay = canvas(w, h)
     ImageDraw.Draw(lay).ellipse((px - pw * 0.5, top - 0.02 * H, px + pw * 0.5, top + 0.02 * H),
                                 fill=(255, 220, 150, 110))

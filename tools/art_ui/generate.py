@@ -2,6 +2,7 @@
 """Draws every picture the game loads by file name, for every resource profile, into an assets directory.
 
 Usage: generate.py --out <assets-dir> [--only NAME] [--jobs N]
+       generate.py --list      (prints the relative path of every file it writes, one a line)
 Prints nothing on success; on a problem prints "file: reason" and exits with status 1.
 """
 
@@ -86,7 +87,8 @@ def render(job):
 
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", required=True, help="assets directory")
+    ap.add_argument("--out", help="assets directory")
+    ap.add_argument("--list", action="store_true", help="print the files it writes and stop")
     ap.add_argument("--only", action="append", help="draw only this picture (may be repeated)")
     ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: one per core)")
     a = ap.parse_args(argv)
@@ -100,6 +102,12 @@ def main(argv=None):
         check_table(pictures.PICTURES)
     except (ValueError, style.ArtError) as e:
         _fail(str(e))
+
+    if a.list:
+        sys.stdout.write("".join(f + "\n" for f in pictures.outputs()))
+        return 0
+    if not a.out:
+        ap.error("--out is required")
 
     names = [p.name for p in pictures.PICTURES]
     if a.only:

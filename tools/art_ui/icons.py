@@ -171,24 +171,34 @@ def bars(img, cx, cy, r):
 
 
 def swords(img, cx, cy, r):
-    def blade(dr, P, s, sgn):
-        a = math.radians(45 * sgn)
-        ux, uy = math.sin(a), -math.cos(a)
-        px, py = -uy, ux
-        tip = (cx + ux * r * 0.95, cy + uy * r * 0.95)
-        base = (cx - ux * r * 0.35, cy - uy * r * 0.35)
-        hw = r * 0.11
-        dr.polygon([P(base[0] + px * hw, base[1] + py * hw), P(tip[0] + px * hw * 0.3, tip[1] + py * hw * 0.3),
-                    P(tip[0] - px * hw * 0.3, tip[1] - py * hw * 0.3), P(base[0] - px * hw, base[1] - py * hw)],
-                   fill=255)
-        g = (cx - ux * r * 0.38, cy - uy * r * 0.38)
-        dr.line([P(g[0] + px * r * 0.28, g[1] + py * r * 0.28), P(g[0] - px * r * 0.28, g[1] - py * r * 0.28)],
-                fill=255, width=int(r * 0.16 * s))
-        e = (cx - ux * r * 0.85, cy - uy * r * 0.85)
-        dr.line([P(*g), P(*e)], fill=255, width=int(r * 0.17 * s))
+    """Two crossed swords: steel blades, gold guards, dark wrapped grips."""
     w, h = img.size
+    ow = _ow(r)
+    r = r * 1.2
     for sgn in (1, -1):
-        stamp(img, mask_of(w, h, lambda dr, P, s, sgn=sgn: blade(dr, P, s, sgn)), fill=st.CREAM, width=_ow(r))
+        a = math.radians(45 * sgn)
+        ux, uy = math.sin(a), -math.cos(a)      # along the blade, towards the tip
+        px, py = -uy, ux
+        tip = (cx + ux * r * 1.0, cy + uy * r * 1.0)
+        guard = (cx - ux * r * 0.42, cy - uy * r * 0.42)
+        end = (cx - ux * r * 0.95, cy - uy * r * 0.95)
+        hw = r * 0.1
+
+        def blade(dr, P, s):
+            dr.polygon([P(guard[0] + px * hw, guard[1] + py * hw), P(tip[0] + px * hw * 0.2, tip[1] + py * hw * 0.2),
+                        P(tip[0] + ux * r * 0.05, tip[1] + uy * r * 0.05),
+                        P(guard[0] - px * hw, guard[1] - py * hw)], fill=255)
+
+        def grip(dr, P, s):
+            dr.line([P(*guard), P(*end)], fill=255, width=max(1, int(r * 0.17 * s)))
+
+        def tsuba(dr, P, s):
+            gl = r * 0.26
+            dr.line([P(guard[0] + px * gl, guard[1] + py * gl), P(guard[0] - px * gl, guard[1] - py * gl)],
+                    fill=255, width=max(1, int(r * 0.12 * s)))
+        stamp(img, mask_of(w, h, blade), fill=(0xDD, 0xE2, 0xEA), width=ow)
+        stamp(img, mask_of(w, h, grip), fill=(0x8E, 0x2A, 0x24), width=ow, shadow=False)
+        stamp(img, mask_of(w, h, tsuba), fill=st.GOLD, width=max(1, ow - 1), shadow=False)
 
 
 def close_x(img, cx, cy, r):

@@ -41,7 +41,20 @@ def plate(w, h, text, seed, s):
     return ui.pad_shadow(p, max(3, int(4 * s)), opacity=0.6)
 
 
-def mini_play(w, h, s, seed=1):
+def cut_plate(img, pl, x, y, s):
+    """Pastes plate picture pl at (x, y) cut in two along a slanted line, the pieces drifting apart."""
+    pw, ph = pl.size
+    left = Image.new("L", pl.size, 0)
+    ImageDraw.Draw(left).polygon([(0, 0), (pw * 0.56, 0), (pw * 0.42, ph), (0, ph)], fill=255)
+    right = Image.eval(left, lambda v: 255 - v)
+    gap = max(4, int(7 * s))
+    for mask, dx, dy in ((left, -gap, gap), (right, gap, -gap)):
+        piece = Image.new("RGBA", pl.size, (0, 0, 0, 0))
+        piece.paste(pl, (0, 0), mask)
+        img.alpha_composite(piece, (int(x + dx), int(y + dy)))
+
+
+def mini_play(w, h, s, seed=1, cut=None):
     """A small view of play: arena, question bar, four plates in their columns."""
     img = scenes.bamboo_forest(w, h).convert("RGBA")
     bh = h * 0.13
@@ -50,13 +63,16 @@ def mini_play(w, h, s, seed=1):
     st.plain_text(img, (w * 0.13, 4 + bh / 2), QUESTION, int(bh * 0.28), fill=st.CREAM, anchor="lm")
     pause = draw.pause_button(int(bh * 0.8), int(bh * 0.8), s, "iPad")
     img.alpha_composite(pause, (8, int(4 + bh * 0.2)))
-    pw, ph = w * 0.22, h * 0.14
+    pw, ph = w * 0.225, h * 0.2
     rects = []
     for k, fx in enumerate((0.01, 0.26, 0.51, 0.755)):
-        x, y = w * fx + w * 0.005, h * 0.3
+        x, y = w * fx + w * 0.005, h * 0.28
         pl = plate(pw, ph, ANSWERS[k], 400 + k, s)
         m = (pl.size[0] - int(pw)) // 2
-        img.alpha_composite(pl, (int(x - m), int(y - m)))
+        if k == cut:
+            cut_plate(img, pl, x - m, y - m, s)
+        else:
+            img.alpha_composite(pl, (int(x - m), int(y - m)))
         rects.append((x, y, x + pw, y + ph))
     return img, rects
 
@@ -68,8 +84,10 @@ def trail(img, pts, width):
     d = ImageDraw.Draw(lay)
     n = len(pts)
     for i in range(n - 1):
-        t = (i + 1) / n
+        t = 0.25 + 0.75 * (i + 1) / n
         d.line([pts[i], pts[i + 1]], fill=(255, 255, 255, 255), width=max(1, int(width * t)))
+        r = width * t / 2
+        d.ellipse((pts[i + 1][0] - r, pts[i + 1][1] - r, pts[i + 1][0] + r, pts[i + 1][1] + r), fill=(255, 255, 255, 255))
     glow = lay.filter(ImageFilter.GaussianBlur(width * 1.2))
     tint = st.fill_mask((w, h), glow.getchannel("A"), (150, 220, 255))
     img.alpha_composite(tint)
@@ -86,17 +104,25 @@ def framed(img, pic, box, s):
     ui.paste_masked(img, pic, (x0, y0, x1, y1), int(8 * s))
 
 
-def illustration_1(w, h, s):
-    img, rects = mini_play(w, h, s)
-    x0, y0, x1, y1 = rects[0]
-    pts = [(x0 - w * 0.03 + (x1 - x0 + w * 0.08) * t, y1 + h * 0.05 - (y1 - y0 + h * 0.12) * t - h * 0.05 *
-            math.sin(t * math.pi)) for t in [i / 20 for i in range(21)]]
-    trail(img, pts, max(4, int(9 * s)))
-    fw = int(w * 0.11)
+def finger_at(img, x, y, w, s):
+    """The pointing hand with its fingertip at (x, y)."""
+    fw = int(w)
     finger = draw.hand(fw, int(fw * 1.25), s, "iPad")
-    img.alpha_composite(finger, (int(pts[-1][0] - fw * 0.3), int(pts[-1][1] - fw * 0.05)))
-    # A tick on the right plate, a cross over a wrong one.
-    st.tick(img, (x0 + x1) / 2, y0 - h * 0.06, h * 0.1)
+    img.alpha_composite(finger, (int(x - fw * 0.32), int(y - fw * 1.25 * 0.06)))
+
+
+def illustration_1(w, h, s):
+    img, rects = mini_play(w, h, s, cut=0)
+    x0, y0, x1, y1 = rects[0]
+    # The swipe went up through the plate along its cut, from lower left to upper right.
+    sx, sy = x0 + (x1 - x0) * 0.36, y1 + h * 0.14
+    ex, ey = x0 + (x1 - x0) * 0.62, y0 - h * 0.1
+    pts = [(sx + (ex - sx) * t, sy + (ey - sy) * t) for t in [i / 24 for i in range(25)]]
+    trail(img, pts, max(8, int(20 * s)))
+    finger_at(img, ex, ey, w * 0.12, s)
+    st.tick(img, x0 + (x1 - x0) * 0.5, y1 + h * 0.22, h * 0.13)
+    st.outlined_text(img, ((x0 + x1) / 2 + w * 0.14, y1 + h * 0.22), "RIGHT!", int(h * 0.06), fill=st.CREAM,
+                     face="gothic")
     return img
 
 
@@ -113,9 +139,7 @@ def illustration_2(w, h, s):
         r = bw * 0.17
         st.outlined_text(img, (bx + bw - r * 1.25, by + r * 1.05), str(cnt), int(bw * 0.24), fill=st.CREAM)
     # Finger tapping the lower button.
-    fw = int(w * 0.1)
-    finger = draw.hand(fw, int(fw * 1.25), s, "iPad")
-    img.alpha_composite(finger, (int(bx + bw * 0.2), int(h - bw * 0.7)))
+    finger_at(img, bx + bw * 0.45, h - bw * 0.55, w * 0.11, s)
     # Flight path to the right plate.
     x0, y0, x1, y1 = rects[0]
     tx, ty = (x0 + x1) / 2, (y0 + y1) / 2
@@ -128,13 +152,13 @@ def illustration_2(w, h, s):
         y = sy + (ty - sy) * t - h * 0.25 * math.sin(t * math.pi)
         r = max(2, 3.5 * s)
         d.ellipse((x - r, y - r, x + r, y + r), fill=(255, 240, 200, 220))
-    icons.shuriken(img, tx + w * 0.02, ty - h * 0.02, h * 0.05)
-    st.tick(img, tx, y0 - h * 0.06, h * 0.1)
+    icons.shuriken(img, tx + w * 0.03, y0 - h * 0.03, h * 0.05)
+    st.tick(img, tx, y1 + h * 0.1, h * 0.12)
     return img
 
 
 def illustration_3(w, h, s):
-    img = scenes.dojo_wall(w, h, warm=0.7, seed=63).convert("RGBA")
+    img = st.wood_texture(w, h, 63, (58, 38, 24), planks=2)
     # Lives: two hearts and one lost.
     y = h * 0.17
     st.outlined_text(img, (w * 0.5, h * 0.06), "LIVES", int(h * 0.06), fill=st.CREAM, face="gothic")

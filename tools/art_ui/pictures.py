@@ -57,19 +57,19 @@ def fixed(w, h):
 # The throw buttons and the strip along the bottom: the game stacks the buttons at the right with a spacing of
 # (W - strip width - button width) / 3, so the strip is sized to leave a small margin there.
 THROW_W, THROW_H = 88, 96
-THROW_MARGIN = {1024: 12}
+
+
+STRIP_MARGIN = 8
 
 
 def _strip(W, H):
-    m = 12 if H >= 768 else 10
-    return W - THROW_W - 3 * m, THROW_H
+    return W - THROW_W - 3 * STRIP_MARGIN, THROW_H
 
 
 def _strip_args(W, H):
-    w, _ = _strip(W, H)
-    m = 12 if H >= 768 else 10
-    # NEEDED / REMAINING are placed by the game at 0.805 W; their plaque starts well left of that.
-    return {"left_w": 240, "right_x": int(0.64 * W - m)}
+    # "NEEDED :" and "REMAINING :" end near 0.805 W + 44 px and the longer one starts about 150 px left of it
+    # (font size 48 at scale 0.65); their plaque starts a little further left.
+    return {"left_w": 225, "right_x": int(0.805 * W - 170 - STRIP_MARGIN)}
 
 
 def _question_bar(W, H):
@@ -124,8 +124,8 @@ PICTURES = [
     P("bonusLevelsBtn.png", "height", (480, 108), "word", text="BONUS LEVELS", icon="star"),
     P("physicsBtn.png", "height", (480, 108), "word", text="PHYSICS", icon="apple"),
     P("chemistryBtn.png", "height", (480, 108), "word", text="CHEMISTRY", icon="flask"),
-    P("level.png", "height", (150, 64), "level_button", cleared=False),
-    P("levelGreen.png", "height", (150, 64), "level_button", cleared=True),
+    P("level.png", "height", (150, 60), "level_button", cleared=False),
+    P("levelGreen.png", "height", (150, 60), "level_button", cleared=True),
     P("levelTitle.png", "height", (440, 84), "level_title"),
     # Settings
     P("SettingBoard.png", "height", (640, 340), "setting_board"),
@@ -180,3 +180,21 @@ def args_for(pic, profile):
 
 def by_name():
     return {p.name: p for p in PICTURES}
+
+
+def table():
+    """The picture list as plain rows, for checks that read it: one dict per picture with
+    name, rule, draw and files, where files maps each profile to (relative path, (width, height))."""
+    rows = []
+    for p in PICTURES:
+        files = {}
+        for prof in PROFILES:
+            rep = prof if p.rule == "profile" else ("iPad" if prof == "iPad" else "iPhone5")
+            files[prof] = (p.directory(rep) + "/" + p.name, p.size(rep))
+        rows.append({"name": p.name, "rule": p.rule, "draw": p.draw, "files": files})
+    return rows
+
+
+def outputs():
+    """Relative paths of every file the generator writes (each once)."""
+    return sorted({f for r in table() for f, _ in r["files"].values()})

@@ -96,7 +96,7 @@ class Painter:
         for _ in range(6):
             cx, cy = x + (rng.random() - 0.5) * r * 1.2, y + (rng.random() - 0.5) * r * 1.2
             cr = r * (0.08 + rng.random() * 0.16)
-            d.ellipse((cx - cr, cy - cr, cx + cr, cy + cr), fill=(222, 214, 186, 200))
+            d.ellipse((cx - cr, cy - cr, cx + cr, cy + cr), fill=(230, 222, 196, 120))
 
     def bamboo(self, fx, width, color, seed, lean=0.0, top=-0.05, bottom=1.05, leaves=True, alpha=255, leaf_top=0.0):
         rng = np.random.default_rng(seed)
@@ -145,7 +145,7 @@ class Painter:
         d.line((x, y + r * 1.05, x, y + r * 1.5), fill=(200, 60, 40, 255), width=max(1, int(r * 0.12)))
 
     def result(self):
-        return self.img.resize((self.w, self.h), Image.LANCZOS).convert("RGB")
+        return self.img.convert("RGB").reduce(K)
 
 
 def _grain(img, seed, amount=6):
@@ -206,7 +206,7 @@ def blossom_temple(w, h):
     # Cherry trees framing both sides.
     rng = np.random.default_rng(5)
     for side in (0, 1):
-        bx = 0.08 if side == 0 else 0.92
+        bx = 0.05 if side == 0 else 0.95
         sgn = 1 if side == 0 else -1
         p.poly([(bx - 0.02, 1.0), (bx + 0.02, 1.0), (bx + sgn * 0.03 + 0.01, 0.55), (bx + sgn * 0.12, 0.4),
                 (bx + sgn * 0.1, 0.38), (bx + sgn * 0.02, 0.5), (bx - 0.01, 0.45), (bx - 0.02, 0.47)], (56, 30, 30))
@@ -217,8 +217,8 @@ def blossom_temple(w, h):
             x = p.X(bx + sgn * 0.06 + math.cos(ang) * rr * 0.14)
             y = p.Y(0.38 + math.sin(ang) * rr * 0.16)
             r = p.H * (0.012 + rng.random() * 0.022)
-            col = st.lerp(st.BLOSSOM, (255, 235, 240), rng.random() * 0.6)
-            d.ellipse((x - r, y - r, x + r, y + r), fill=col + (230,))
+            col = st.lerp(st.lerp(st.BLOSSOM, (255, 235, 240), rng.random() * 0.5), (120, 70, 110), 0.38)
+            d.ellipse((x - r, y - r, x + r, y + r), fill=col + (235,))
     # Stone lanterns.
     for fx in (0.28, 0.72):
         p.poly([(fx - 0.015, 0.78), (fx + 0.015, 0.78), (fx + 0.02, 0.83), (fx - 0.02, 0.83)], (120, 110, 112))
@@ -327,7 +327,7 @@ def dojo_wall(w, h, warm=1.0, seed=61):
     for i in range(cols):
         x0, x1 = p.X(i / cols + 0.012), p.X((i + 1) / cols - 0.012)
         y0, y1 = p.Y(0.08), p.Y(0.74)
-        d.rectangle((x0, y0, x1, y1), fill=(236, 200, 140, int(200 * warm)))
+        d.rectangle((x0, y0, x1, y1), fill=(226, 186, 130, int(170 * warm)))
         gx = 3
         gy = 6
         for k in range(1, gx):

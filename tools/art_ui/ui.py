@@ -42,7 +42,7 @@ def mask_of(w, h, fn):
     big = Image.new("L", ((x1 - x0) * SS, (y1 - y0) * SS), 0)
     fn(ImageDraw.Draw(big), lambda x, y: ((x - x0) * SS, (y - y0) * SS), SS)
     out = Image.new("L", (w, h), 0)
-    out.paste(big.resize((x1 - x0, y1 - y0), Image.LANCZOS), (x0, y0))
+    out.paste(big.reduce(SS), (x0, y0))
     return out
 
 
@@ -72,16 +72,15 @@ def stamp(img, mask, fill=st.CREAM, outline=st.OUTLINE, width=3, shadow=True):
 
 
 def selected(img, margin_color=st.GOLD, radius=None):
-    """Selected look: brighter wood, a gold ring hugging the shape and a soft gold halo."""
+    """Selected look: brighter wood, a gold ring hugging the shape and a soft gold halo inside the margin."""
     w, h = img.size
     radius = radius or max(4, min(w, h) // 18)
-    alpha = img.getchannel("A")
+    body = img.getchannel("A").point(lambda v: 255 if v > 200 else 0)  # the shape without its soft shadow
     bright = st.brighten(img, 1.16)
-    ring = dilate(alpha, max(2, radius // 2))
-    ring_img = st.fill_mask((w, h), ring, st.GOLD_LIGHT)
-    halo = ring.filter(ImageFilter.GaussianBlur(radius)).point(lambda v: min(255, int(v * 1.8)))
+    ring = dilate(body, max(2, radius // 3))
+    halo = dilate(body, max(2, radius // 2)).filter(ImageFilter.GaussianBlur(radius * 0.45))
     out = st.fill_mask((w, h), halo, margin_color)
-    out.alpha_composite(ring_img)
+    out.alpha_composite(st.fill_mask((w, h), ring, st.GOLD_LIGHT))
     out.alpha_composite(bright)
     return out
 

@@ -120,7 +120,7 @@ def shape_mask(w, h, draw_fn):
     """Anti-aliased 'L' mask drawn by draw_fn(draw, s) at SS times the size; s is the scale to apply to coordinates."""
     big = Image.new("L", (int(w) * SS, int(h) * SS), 0)
     draw_fn(ImageDraw.Draw(big), SS)
-    return big.resize((int(w), int(h)), Image.LANCZOS)
+    return big.reduce(SS)
 
 
 def fill_mask(size, mask, color):

@@ -73,7 +73,7 @@ def describe(path, size):
     return note
 
 
-def draw_profile(assets, profile, out_path):
+def draw_profile(assets, profile, out_path, max_width=None):
     pictures = pictures_of(assets, profile)
     label_font = ImageFont.truetype(LABEL_FONT, 12)
     title_font = ImageFont.truetype(TITLE_FONT, 26)
@@ -98,8 +98,16 @@ def draw_profile(assets, profile, out_path):
                   fill=(240, 240, 240))
         draw.text((x, y + THUMB + 18), fit(draw, f"{describe(path, full_size)} - {os.path.dirname(rel) or '.'}",
                                            label_font), font=label_font, fill=(170, 160, 150))
-    tmp = out_path + ".tmp.png"
-    sheet.save(tmp)
+    if max_width:
+        # Small copies for the docs: scaled down and saved as JPEG, a tenth of the full sheet's size.
+        if sheet.width > max_width:
+            sheet = sheet.resize((max_width, round(sheet.height * max_width / sheet.width)), Image.LANCZOS)
+        out_path = os.path.splitext(out_path)[0] + ".jpg"
+        tmp = out_path + ".tmp"
+        sheet.save(tmp, "JPEG", quality=85, optimize=True)
+    else:
+        tmp = out_path + ".tmp"
+        sheet.save(tmp, "PNG")
     os.replace(tmp, out_path)
     return len(pictures)
 
@@ -109,6 +117,7 @@ def main(argv=None):
     ap.add_argument("--assets", required=True, help="assets directory")
     ap.add_argument("--out", required=True, help="directory for <profile>.png")
     ap.add_argument("--profile", action="append", help="only this profile (repeatable)")
+    ap.add_argument("--max-width", type=int, help="small copies: <profile>.jpg scaled down to this width")
     args = ap.parse_args(argv)
     assets, out = os.path.abspath(args.assets), os.path.abspath(args.out)
     if out == assets or out.startswith(assets + os.sep):
@@ -119,7 +128,7 @@ def main(argv=None):
         if profile not in layout.PROFILES:
             print(f"{profile}: not a resource profile", file=sys.stderr)
             return 1
-        draw_profile(assets, profile, os.path.join(out, profile + ".png"))
+        draw_profile(assets, profile, os.path.join(out, profile + ".png"), args.max_width)
     return 0
 
 

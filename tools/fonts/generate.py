@@ -18,13 +18,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 DEFAULT_CONFIG = os.path.join(ROOT, "content", "fonts", "fonts.yaml")
 
-SPACING = 2          # empty pixels between two glyph rectangles on the page
-PAGE_SIZES = [(w, h) for w, h in [(256, 256), (512, 256), (512, 512), (1024, 512), (1024, 1024), (2048, 1024),
-                                   (2048, 2048)]]
+SPACING = 2  # empty pixels between two glyph rectangles on the page
+# Power-of-two pages, smallest first; the first that holds every glyph is used, so each font has one page.
+PAGE_SIZES = [(256, 256), (512, 256), (512, 512), (1024, 512), (1024, 1024), (2048, 1024), (2048, 2048)]
 # Ligatures would make a pair's measured width differ for reasons other than kerning.
 PAIR_FEATURES = ["kern", "-liga", "-clig", "-calt", "-dlig"]
-
-
 # Drawn with another character's outline: the layout engine leaves the soft hyphen out, but a label that
 # shows one (the game breaks lines only at spaces) should show a hyphen, as Latin-1 fonts draw it.
 DRAW_AS = {0xAD: "-"}
@@ -34,27 +32,27 @@ class FontError(Exception):
     pass
 
 
-def check_spec(name, spec, config_path):
+def check_entry(name, entry, config_path):
     for key in ("source", "size", "fill", "ranges"):
-        if key not in spec:
+        if key not in entry:
             raise FontError(f"{config_path}: {name}: missing \"{key}\"")
-    if not os.path.isfile(spec["source"]):
-        raise FontError(f"{config_path}: {name}: source font {spec['source']} not found")
+    if not os.path.isfile(entry["source"]):
+        raise FontError(f"{config_path}: {name}: source font {entry['source']} not found")
 
 
-def code_points(spec):
+def code_points(entry):
     codes = []
-    for lo, hi in spec["ranges"]:
+    for lo, hi in entry["ranges"]:
         codes.extend(range(lo, hi + 1))
     return sorted(set(codes))
 
 
-def check_coverage(name, spec, codes, config_path):
-    cmap = TTFont(spec["source"], lazy=True).getBestCmap()
+def check_coverage(name, entry, codes, config_path):
+    cmap = TTFont(entry["source"], lazy=True).getBestCmap()
     missing = [c for c in codes if c not in cmap]
     if missing:
         listed = ", ".join(f"U+{c:04X}" for c in missing[:8]) + (" ..." if len(missing) > 8 else "")
-        raise FontError(f"{config_path}: {name}: {os.path.basename(spec['source'])} has no glyph for {listed}")
+        raise FontError(f"{config_path}: {name}: {os.path.basename(entry['source'])} has no glyph for {listed}")
 
 
 def disk_dilate(mask, radius):
@@ -77,7 +75,7 @@ def disk_dilate(mask, radius):
     return Image.fromarray(out, "L")
 
 
-def render_glyph(font, ch, spec, pad):
+def render_glyph(font, ch, entry, pad):
     """Returns (RGBA image or None, xoffset, yoffset) with offsets from the pen position on the baseline."""
     left, top, right, bottom = font.getbbox(ch, anchor="ls")
     if right <= left or bottom <= top:
@@ -87,9 +85,9 @@ def render_glyph(font, ch, spec, pad):
     ImageDraw.Draw(mask).text((pad - left, pad - top), ch, font=font, fill=255, anchor="ls")
     if mask.getbbox() is None:
         return None, 0, 0
-    fill = np.array(spec["fill"], dtype=np.float32)
+    fill = np.array(entry["fill"], dtype=np.float32)
     a_fill = np.asarray(mask, dtype=np.float32) / 255.0
-    outline = spec.get("outline")
+    outline = entry.get("outline")
     if outline:
         grown = disk_dilate(mask, outline["width"])
         if outline.get("softness", 0) > 0:
@@ -142,12 +140,12 @@ def kerning_pairs(font, codes, advances):
     return pairs
 
 
-def build_font(name, spec, out_dir, config_path):
-    check_spec(name, spec, config_path)
-    codes = code_points(spec)
-    check_coverage(name, spec, codes, config_path)
-    font = ImageFont.truetype(spec["source"], spec["size"], layout_engine=ImageFont.Layout.RAQM)
-    outline = spec.get("outline")
+def build_font(name, entry, out_dir, config_path):
+    check_entry(name, entry, config_path)
+    codes = code_points(entry)
+    check_coverage(name, entry, codes, config_path)
+    font = ImageFont.truetype(entry["source"], entry["size"], layout_engine=ImageFont.Layout.RAQM)
+    outline = entry.get("outline")
     pad = int(np.ceil(outline["width"] + 2 * outline.get("softness", 0))) if outline else 1
     ascent, descent = font.getmetrics()
     # Some fonts declare an ascent below their own brackets and bars; the line must hold every ASCII glyph.
@@ -159,20 +157,20 @@ def build_font(name, spec, out_dir, config_path):
     glyphs, advances = {}, {}
     for c in codes:
         ch = DRAW_AS.get(c, chr(c))
-        image, xoff, yoff = render_glyph(font, ch, spec, pad)
+        image, xoff, yoff = render_glyph(font, ch, entry, pad)
         glyphs[c] = (image, xoff, yoff + ascent if image is not None else 0)
         advances[c] = round(font.getlength(ch, features=PAIR_FEATURES))
 
     sizes = {c: g[0].size for c, g in glyphs.items() if g[0] is not None}
     (page_w, page_h), places = pack(sizes)
-    page = Image.new("RGBA", (page_w, page_h), tuple(spec["fill"]) + (0,))
+    page = Image.new("RGBA", (page_w, page_h), tuple(entry["fill"]) + (0,))
     for c, (x, y) in places.items():
         page.paste(glyphs[c][0], (x, y))
 
     family = " ".join(font.getname()).strip()
     png_name = name + ".png"
     lines = [
-        f'info face="{family}" size={spec["size"]} bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=1 '
+        f'info face="{family}" size={entry["size"]} bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=1 '
         f'aa=1 padding={pad},{pad},{pad},{pad} spacing={SPACING},{SPACING} outline=0',
         f"common lineHeight={ascent + descent} base={ascent} scaleW={page_w} scaleH={page_h} pages=1 packed=0",
         f'page id=0 file="{png_name}"',
@@ -217,8 +215,8 @@ def main(argv=None):
     args = ap.parse_args(argv)
     try:
         config = load_config(args.config)
-        for name, spec in config.items():
-            build_font(name, spec, args.out, args.config)
+        for name, entry in config.items():
+            build_font(name, entry, args.out, args.config)
     except FontError as e:
         print(e, file=sys.stderr)
         return 1

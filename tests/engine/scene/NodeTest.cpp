@@ -1,4 +1,5 @@
 // Scene-graph nodes: draw order, lifecycle propagation, transforms and space conversion.
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
@@ -104,8 +105,8 @@ private:
 
 TEST(Node, AddingToAndRemovingFromARunningParentPropagatesLifecycle)
 {
+    std::vector<std::string> events; // declared first: it outlives the engine's teardown
     Headless engine;
-    std::vector<std::string> events;
     engine::Scene* scene = engine::Scene::create();
     engine.runWithScene(scene);
     engine.step();
@@ -150,8 +151,8 @@ TEST(Node, RemovalWithoutCleanupKeepsActionsForWhenTheNodeComesBack)
     EXPECT_NEAR(node->getPositionX(), 20.0f, 1e-3f);
     EXPECT_EQ(ticks, 20);
 
-    scene->removeChild(node, true);
-    EXPECT_EQ(node->getParent(), nullptr);
+    scene->removeChild(node, true); // the last reference: the node is gone and so are its actions
+    EXPECT_EQ(engine::Director::getInstance()->getActionManager()->targetCount(), 0u);
 }
 
 TEST(Node, RefusesASecondParentWithALogLine)

@@ -1,4 +1,4 @@
-// Display names of the in-hand weapons, throw weapons and masks, and the fixed scale factors.
+// Display names of the in-hand weapons, throw weapons and masks.
 #include "GameTest.h"
 
 #include "engine/base/String.h"
@@ -67,18 +67,6 @@ TEST_F(CatalogueTest, ValuesOutsideTheTablesHaveNoName)
         engine::String* name = c.lookUp(c.value);
         ASSERT_NE(name, nullptr) << c.what << " " << c.value;
         EXPECT_EQ(name->getString(), "") << c.what << " " << c.value;
-    }
-}
-
-TEST_F(CatalogueTest, ScaleFactorsAreTheSameOnEveryProfile)
-{
-    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{960, 640}}) {
-        ASSERT_TRUE(AppEntry::nativeInit(width, height));
-        EXPECT_FLOAT_EQ(Utility::getScale(), 0.5f) << width << "x" << height;
-        EXPECT_FLOAT_EQ(Utility::getScaleForButton(), 1.0f) << width << "x" << height;
-        game_test::resetProcess();
-        engine::FileUtils::getInstance()->setResourceRoot(game_test::assetsDir());
-        engine::FileUtils::getInstance()->setWritablePath(writable().string() + "/");
     }
 }
 

@@ -1,0 +1,128 @@
+// A whole level played by the right autopilot, headless at 1024x768: logic-only frame cost, whole frame
+// against a frame that draws only the arena picture (same run), draw calls per frame and peak memory.
+#include "app/AppEntry.h"
+#include "play/Autopilot.h"
+
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/director/Headless.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kFrameLimit = 60 * 60 * 10;
+
+struct Samples {
+    std::vector<double> ms;
+    std::vector<int> drawCalls;
+    double percentile(double p) const
+    {
+        if (ms.empty()) {
+            return 0;
+        }
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1))];
+    }
+    double mean() const { return ms.empty() ? 0 : std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size()); }
+};
+
+void launch(bool draw)
+{
+    engine::FileUtils::getInstance()->setResourceRoot(SLICEQUIZ_ASSETS_DIR);
+    engine::random::seed(11);
+    AppEntry::nativeInit(1024, 768);
+    if (draw) {
+        engine::Director* director = engine::Director::getInstance();
+        director->setRenderer(engine::SdlRenderer::createHeadless(engine::Size(1024, 768), director->getWinSize()));
+    }
+}
+
+/// Plays level 1 of biology; every frame's cost and draw calls are kept.
+Samples playLevel(bool draw, int& questions)
+{
+    engine::Headless headless;
+    launch(draw);
+    AppEntry::startLevel("bio", 1);
+    Autopilot pilot(Autopilot::Mode::Right);
+    Samples samples;
+    engine::Director* director = engine::Director::getInstance();
+    for (int frame = 0; frame < kFrameLimit && !pilot.levelEnded(); ++frame) {
+        const auto start = Clock::now();
+        AppEntry::frame(kDt);
+        samples.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (engine::Renderer* renderer = director->getRenderer()) {
+            samples.drawCalls.push_back(renderer->getDrawCallCount());
+        }
+        pilot.afterFrame();
+    }
+    questions = pilot.levelEnded() ? 50 : 0;
+    std::printf("  %s\n", pilot.report().c_str());
+    AppEntry::shutdown();
+    return samples;
+}
+
+/// Frames that draw only the arena picture.
+Samples arenaOnly(int frames)
+{
+    engine::Headless headless;
+    launch(true);
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* arena = engine::Sprite::create("bg_1.jpg");
+    arena->setPosition(512, 384);
+    scene->addChild(arena);
+    director->replaceScene(scene);
+    Samples samples;
+    for (int frame = 0; frame < frames; ++frame) {
+        const auto start = Clock::now();
+        AppEntry::frame(kDt);
+        samples.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        samples.drawCalls.push_back(director->getRenderer()->getDrawCallCount());
+    }
+    AppEntry::shutdown();
+    return samples;
+}
+
+} // namespace
+
+int main()
+{
+    int questions = 0;
+    std::printf("play_level: biology level 1, right autopilot, 1024x768 headless\n");
+    const Samples logic = playLevel(false, questions);
+    const Samples arena = arenaOnly(2000);
+    const Samples whole = playLevel(true, questions);
+
+    std::vector<int> calls = whole.drawCalls;
+    std::sort(calls.begin(), calls.end());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+
+    std::printf("| measure | value | goal |\n|---|---:|---|\n");
+    std::printf("| logic-only frame, median | %.3f ms | |\n", logic.percentile(0.5));
+    std::printf("| logic-only frame, 99th percentile | %.3f ms | < 0.3 ms |\n", logic.percentile(0.99));
+    std::printf("| arena-only frame, mean | %.3f ms | |\n", arena.mean());
+    std::printf("| whole frame, mean | %.3f ms | |\n", whole.mean());
+    std::printf("| whole frame / arena-only frame | %.2fx | < 1.5x |\n", whole.mean() / arena.mean());
+    std::printf("| draw calls per frame, median / max | %d / %d | < 40 |\n", calls.empty() ? 0 : calls[calls.size() / 2],
+                calls.empty() ? 0 : calls.back());
+    std::printf("| peak resident memory | %.1f MB | < 150 MB |\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("| frames in the level | %zu | |\n", whole.ms.size());
+    return questions == 50 ? 0 : 1;
+}

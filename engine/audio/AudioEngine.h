@@ -1,0 +1,56 @@
+#pragma once
+// The shared audio engine: one background music track and any number of short effects (SDL2_mixer).
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// Process-wide. Files are found through FileUtils. Without an audio device it keeps its state (what plays,
+/// volumes) so the game's music rules still hold, and makes no sound. A missing or unreadable file logs its
+/// name once and plays nothing.
+class AudioEngine {
+public:
+    static AudioEngine* getInstance();
+    /// Stops everything, frees the sounds and closes the device; the next getInstance() opens it again.
+    static void end();
+
+    void preloadBackgroundMusic(const std::string& file);
+    /// Starts the track (replacing any other); loop repeats it until stopped.
+    void playBackgroundMusic(const std::string& file, bool loop = false);
+    void stopBackgroundMusic(bool releaseData = false);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void rewindBackgroundMusic();
+    /// True while a track plays and is not paused.
+    bool isBackgroundMusicPlaying() const;
+    /// The file of the current (playing or paused) track, or empty.
+    const std::string& getBackgroundMusicFile() const;
+    /// 0.0 to 1.0 (values outside are clamped).
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const;
+
+    void preloadEffect(const std::string& file);
+    void unloadEffect(const std::string& file);
+    /// An id for stopEffect, 0 when nothing plays.
+    unsigned playEffect(const std::string& file, bool loop = false);
+    void stopEffect(unsigned id);
+    void stopAllEffects();
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const;
+    bool isEffectLoaded(const std::string& file) const;
+
+    /// True when an audio device is open.
+    bool hasDevice() const;
+
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+private:
+    AudioEngine();
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// What the desktop loop hands over to the application: start-up, frames, input and lifecycle.
+// One implementation runs the game through its entry API; without the game library a stand-in scene runs.
+
+#include "HostOptions.h"
+
+#include <functional>
+
+struct HostCallbacks {
+    /// Called once, after the renderer is attached, with the frame size in pixels; false aborts.
+    std::function<bool(int width, int height)> start;
+    std::function<void(float dt)> frame;
+    /// Touches in frame pixels, y down.
+    std::function<void(int id, float x, float y)> touchBegan;
+    std::function<void(int id, float x, float y)> touchMoved;
+    std::function<void(int id, float x, float y)> touchEnded;
+    std::function<void(int id, float x, float y)> touchCancelled;
+    std::function<void()> backKey;
+    std::function<void()> enterBackground;
+    std::function<void()> enterForeground;
+    /// True once the application asked to quit.
+    std::function<bool()> wantsQuit;
+    std::function<void()> shutdown;
+};
+
+/// The callbacks of this build (the game's when it is linked in).
+HostCallbacks makeHostCallbacks(const HostOptions& options);

@@ -1,0 +1,105 @@
+// Argument parsing for the desktop program; numbers are checked in full, so "--frames 5x" is refused.
+
+#include "HostOptions.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool parseSize(const std::string& text, int& w, int& h)
+{
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) {
+        return false;
+    }
+    return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w >= 16 && h >= 16 &&
+           w <= 16384 && h <= 16384;
+}
+
+} // namespace
+
+const char* HostOptions::usage()
+{
+    return "usage: slicequiz [--window WxH] [--headless] [--frames N] [--screenshot FILE.png]\n"
+           "                 [--data-dir DIR] [--assets DIR] [--seed N] [--subject bio|physical|psych --level N]\n";
+}
+
+bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--window") {
+            if (!value(v) || !parseSize(v, options.windowWidth, options.windowHeight)) {
+                error = error.empty() ? "--window wants WIDTHxHEIGHT, got \"" + v + "\"" : error;
+                return false;
+            }
+        } else if (arg == "--frames") {
+            long n = 0;
+            if (!value(v) || !parseNumber(v, n) || n < 1) {
+                error = error.empty() ? "--frames wants a positive number, got \"" + v + "\"" : error;
+                return false;
+            }
+            options.frames = n;
+        } else if (arg == "--seed") {
+            std::uint32_t n = 0;
+            if (!value(v) || !parseNumber(v, n)) {
+                error = error.empty() ? "--seed wants a number, got \"" + v + "\"" : error;
+                return false;
+            }
+            options.seed = n;
+        } else if (arg == "--level") {
+            int n = 0;
+            if (!value(v) || !parseNumber(v, n) || n < 1) {
+                error = error.empty() ? "--level wants a positive number, got \"" + v + "\"" : error;
+                return false;
+            }
+            options.level = n;
+        } else if (arg == "--screenshot") {
+            if (!value(options.screenshot)) {
+                return false;
+            }
+        } else if (arg == "--data-dir") {
+            if (!value(options.dataDir)) {
+                return false;
+            }
+        } else if (arg == "--assets") {
+            if (!value(options.assetsDir)) {
+                return false;
+            }
+        } else if (arg == "--subject") {
+            if (!value(options.subject)) {
+                return false;
+            }
+        } else {
+            error = "unknown argument \"" + arg + "\"";
+            return false;
+        }
+    }
+    if (!options.subject.empty() && options.level == 0) {
+        options.level = 1;
+    }
+    return true;
+}

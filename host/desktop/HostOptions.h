@@ -1,0 +1,26 @@
+#pragma once
+// Command-line options of the desktop program.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct HostOptions {
+    int windowWidth = 1024;
+    int windowHeight = 768;
+    bool headless = false;
+    /// Stop after this many frames of fixed dt 1/60; unlimited when unset.
+    std::optional<long> frames;
+    std::string screenshot;
+    std::string dataDir;
+    std::string assetsDir;
+    std::optional<std::uint32_t> seed;
+    /// Tester's shortcut into a level: subject ("bio", "physical", "psych") and level number.
+    std::string subject;
+    int level = 0;
+    bool help = false;
+
+    /// Parses argv; false with a message naming the bad argument.
+    static bool parse(int argc, char** argv, HostOptions& options, std::string& error);
+    static const char* usage();
+};

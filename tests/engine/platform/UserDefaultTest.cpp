@@ -1,0 +1,153 @@
+// The settings store: typed values with defaults, durability across a kill, recovery from bad files.
+#include "engine/base/Log.h"
+#include "engine/director/Headless.h"
+#include "engine/platform/UserDefault.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Headless;
+using engine::UserDefault;
+
+std::string storePath(const Headless& engine)
+{
+    return engine.dataDirectory() + "/UserDefault.sqlite";
+}
+
+TEST(UserDefaultStore, TypedValuesReadBackAtOnceAndAfterReopeningWithDefaultsForMissingKeys)
+{
+    Headless engine;
+    UserDefault* store = UserDefault::getInstance();
+    EXPECT_EQ(store->getIntegerForKey("bgTypeKey", 1), 1);
+    EXPECT_EQ(store->getIntegerForKey("throwWeapon4Count", 1), 1);
+    EXPECT_FALSE(store->getBoolForKey("firstrun"));
+    EXPECT_FLOAT_EQ(store->getFloatForKey("Music_Value_", 1.0f), 1.0f);
+    EXPECT_EQ(store->getStringForKey("rightAnswer_1"), "");
+
+    const std::string tricky = "key'); DROP TABLE data; --";
+    store->setBoolForKey("firstrun", true);
+    store->setIntegerForKey("totalCoinCount", 1260);
+    store->setIntegerForKey("setTotalAns", -1);
+    store->setFloatForKey("Sound_Value_", 0.25f);
+    store->setStringForKey("rightAnswer_2", "(null)");
+    store->setStringForKey(tricky, "stored literally");
+    store->setIntegerForKey("totalCoinCount", 1280); // overwrite
+    EXPECT_EQ(store->getIntegerForKey("totalCoinCount"), 1280);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        store = UserDefault::getInstance();
+        EXPECT_TRUE(store->isPersistent()) << "pass " << pass;
+        EXPECT_TRUE(store->getBoolForKey("firstrun")) << "pass " << pass;
+        EXPECT_EQ(store->getIntegerForKey("totalCoinCount"), 1280) << "pass " << pass;
+        EXPECT_EQ(store->getIntegerForKey("setTotalAns"), -1) << "pass " << pass;
+        EXPECT_FLOAT_EQ(store->getFloatForKey("Sound_Value_", 1.0f), 0.25f) << "pass " << pass;
+        EXPECT_EQ(store->getStringForKey("rightAnswer_2"), "(null)") << "pass " << pass;
+        EXPECT_EQ(store->getStringForKey(tricky), "stored literally") << "pass " << pass;
+        EXPECT_EQ(store->getIntegerForKey("NCLevelClear_5", 0), 0) << "pass " << pass; // keys are exact
+        store->flush();
+        UserDefault::reset(); // the second pass reads what the first one left on disk
+    }
+}
+
+TEST(UserDefaultStore, KeepsEveryReportedWriteWhenTheWriterIsKilledMidStream)
+{
+    Headless engine;
+    const std::string path = storePath(engine);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        execl(SLICEQUIZ_STORE_WRITER, "engine_store_writer", path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    FILE* reports = fdopen(fds[0], "r");
+    ASSERT_NE(reports, nullptr);
+    std::vector<long> reported;
+    char line[64];
+    bool killed = false;
+    while (std::fgets(line, sizeof line, reports)) {
+        reported.push_back(std::strtol(line, nullptr, 10));
+        if (!killed && reported.size() == 200) {
+            kill(child, SIGKILL); // mid-stream: the child is between writes or inside one
+            killed = true;
+        }
+    }
+    std::fclose(reports);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(killed) << "the writer stopped before reporting 200 keys";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_GE(reported.size(), 200u);
+
+    UserDefault* store = UserDefault::getInstance();
+    ASSERT_TRUE(store->isPersistent());
+    for (long i : reported) {
+        std::string key = "key_" + std::to_string(i);
+        ASSERT_EQ(store->getIntegerForKey(key, -1), i) << key;
+        ASSERT_EQ(store->getStringForKey(key + "_text"), "value " + std::to_string(i)) << key;
+    }
+}
+
+TEST(UserDefaultStore, AGarbageFileIsKeptAsideAndAFreshStoreStarts)
+{
+    Headless engine;
+    const std::string path = storePath(engine);
+    for (int round = 1; round <= 2; ++round) {
+        std::string garbage(4096, 'x');
+        std::ofstream(path, std::ios::binary) << garbage;
+        engine::LogCapture capture;
+        UserDefault* store = UserDefault::getInstance();
+        ASSERT_EQ(capture.lines().size(), 1u) << "round " << round;
+        EXPECT_NE(capture.lines()[0].find(path), std::string::npos) << capture.lines()[0];
+        EXPECT_NE(capture.lines()[0].find("corrupt"), std::string::npos) << capture.lines()[0];
+        std::string aside = path + ".corrupt-" + std::to_string(round);
+        ASSERT_TRUE(fs::exists(aside)) << aside;
+        EXPECT_EQ(fs::file_size(aside), garbage.size());
+        EXPECT_TRUE(store->isPersistent());
+        store->setIntegerForKey("bgTypeKey", 3);
+        UserDefault::reset();
+        EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("bgTypeKey"), 3) << "round " << round;
+        UserDefault::reset();
+    }
+}
+
+TEST(UserDefaultStore, AStoreThatCannotBeOpenedLogsOnceAndKeepsValuesInMemory)
+{
+    Headless engine;
+    const std::string directory = engine.dataDirectory() + "/a-directory.sqlite";
+    fs::create_directories(directory);
+    const std::string notWritable = engine.dataDirectory() + "/plain-file/UserDefault.sqlite";
+    std::ofstream(engine.dataDirectory() + "/plain-file") << "a file, not a directory";
+    for (const std::string& path : {directory, notWritable}) {
+        UserDefault::reset();
+        UserDefault::setStorePath(path);
+        engine::LogCapture capture;
+        UserDefault* store = UserDefault::getInstance();
+        store->setIntegerForKey("defaultLevelKey", 4);
+        store->setStringForKey("rightAnswer_1", "Mitochondria");
+        EXPECT_EQ(store->getIntegerForKey("defaultLevelKey"), 4) << path;
+        EXPECT_EQ(store->getStringForKey("rightAnswer_1"), "Mitochondria") << path;
+        EXPECT_FALSE(store->isPersistent()) << path;
+        ASSERT_EQ(capture.lines().size(), 1u) << path;
+        EXPECT_NE(capture.lines()[0].find(path), std::string::npos) << capture.lines()[0];
+    }
+    UserDefault::reset();
+}
+
+} // namespace

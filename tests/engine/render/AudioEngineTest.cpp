@@ -1,0 +1,150 @@
+// The audio engine on SDL's dummy audio driver: music state, volumes, effects, and missing or broken files.
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A short mono 16-bit PCM tone in a RIFF/WAVE container.
+void writeTone(const std::filesystem::path& path, float seconds)
+{
+    const std::uint32_t rate = 22050;
+    const auto samples = static_cast<std::uint32_t>(seconds * static_cast<float>(rate));
+    std::vector<std::uint8_t> out;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(static_cast<std::uint8_t>(t[i]));
+        }
+    };
+    tag("RIFF");
+    u32(36 + samples * 2);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.1))));
+    }
+    FILE* f = std::fopen(path.string().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(out.data(), 1, out.size(), f);
+    std::fclose(f);
+}
+
+class AudioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() / ("slicequiz-audio-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir / "sounds");
+        writeTone(m_dir / "sounds" / "theme.wav", 0.5f);
+        writeTone(m_dir / "sounds" / "tick.wav", 0.05f);
+        FILE* f = std::fopen((m_dir / "sounds" / "broken.mp3").string().c_str(), "wb");
+        std::fputs("not audio at all", f);
+        std::fclose(f);
+        engine::FileUtils::getInstance()->setResourceRoot(m_dir.string());
+        engine::FileUtils::getInstance()->setSearchResolutionsOrder({"sounds"});
+    }
+
+    void TearDown() override
+    {
+        engine::AudioEngine::end();
+        engine::FileUtils::reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(AudioEngineTest, MusicPlaysPausesResumesAndStops)
+{
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    EXPECT_TRUE(audio->hasDevice()) << "the dummy driver gives a device";
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->preloadBackgroundMusic("theme.wav");
+    audio->playBackgroundMusic("theme.wav", true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio->getBackgroundMusicFile(), "theme.wav");
+    audio->pauseBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->resumeBackgroundMusic();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->stopBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio->getBackgroundMusicFile(), "");
+    audio->resumeBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying()) << "resume does not restart a stopped track";
+}
+
+TEST_F(AudioEngineTest, VolumesAreKeptWithinZeroAndOne)
+{
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    const struct {
+        float set;
+        float expected;
+    } rows[] = {{0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {2.0f, 1.0f}, {-1.0f, 0.0f}};
+    for (const auto& row : rows) {
+        audio->setBackgroundMusicVolume(row.set);
+        audio->setEffectsVolume(row.set);
+        EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), row.expected) << "music volume " << row.set;
+        EXPECT_FLOAT_EQ(audio->getEffectsVolume(), row.expected) << "effects volume " << row.set;
+    }
+}
+
+TEST_F(AudioEngineTest, EffectsPreloadAndPlay)
+{
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->preloadEffect("tick.wav");
+    EXPECT_TRUE(audio->isEffectLoaded("tick.wav"));
+    const unsigned id = audio->playEffect("tick.wav");
+    EXPECT_GT(id, 0u);
+    audio->stopEffect(id);
+    audio->unloadEffect("tick.wav");
+    EXPECT_FALSE(audio->isEffectLoaded("tick.wav"));
+}
+
+TEST_F(AudioEngineTest, MissingOrBrokenFilesLogOnceAndPlayNothing)
+{
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    engine::LogCapture capture;
+    for (int i = 0; i < 3; ++i) {
+        for (const char* name : {"absent.mp3", "broken.mp3"}) {
+            audio->playBackgroundMusic(name, true);
+            EXPECT_FALSE(audio->isBackgroundMusicPlaying()) << name;
+            audio->preloadEffect(name);
+            EXPECT_EQ(audio->playEffect(name), 0u) << name;
+        }
+    }
+    EXPECT_EQ(capture.countContaining("absent.mp3"), 1u);
+    EXPECT_EQ(capture.countContaining("broken.mp3"), 1u);
+}
+
+} // namespace
