@@ -6,13 +6,8 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/String.h"
-#include "engine/base/Log.h"
 #include "engine/platform/Plist.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/Texture2D.h"
-#include "engine/scene/LabelTTF.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 #include <string>
@@ -85,39 +80,6 @@ engine::String* Utility::getMaskName(FaceType type)
         "MYSTERIOUS NOH MASK", "KAMI", "NINE TAIL KITSUNE", "MONKEY KING MASK", "DAJIWO MASK", "NO MASK", "NO MASK",
     };
     return named(type >= 1 && type <= 11 ? names[type] : nullptr);
-}
-
-engine::Texture2D* Utility::getSpriteRenderTex(const char* image, const char* text)
-{
-    engine::Sprite* plate = engine::Sprite::create(image ? image : "");
-    const engine::Size size = plate->getContentSize();
-    engine::RenderTexture* target =
-        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-    if (!target) {
-        // A missing picture: an empty texture keeps the callers going, the cache has logged the name.
-        engine::log("plate texture: no picture %s", image ? image : "(null)");
-        return engine::Texture2D::createWithImage(engine::Image(1, 1));
-    }
-
-    engine::LabelTTF* label = engine::LabelTTF::create(text ? text : "", "Arial", 32,
-                                                       engine::Size(size.width * 1.2f, 0),
-                                                       engine::TextAlignment::Center);
-    label->setColor(engine::Color3B(255, 255, 255));
-    label->setTag(Tags::kPlateLabel);
-    label->setPosition(size.width * 0.5f, size.height * 0.81f);
-    label->setScale(getScale() * 1.5f);
-    // Flipped twice (the label, then the plate with it) so that the text reads upright once the texture is
-    // mapped onto the plate polygon by point coordinates.
-    label->setFlipY(true);
-    plate->addChild(label);
-    plate->setFlipY(true);
-
-    plate->setPosition(size.width / 2, size.height / 2);
-    target->begin();
-    target->visitNode(plate);
-    target->end();
-    target->getSprite()->setScale(1.0f);
-    return target->getTexture();
 }
 
 void Utility::addSpriteSheet(const char* name)

@@ -24,6 +24,7 @@ public:
     void setLocation(const Vec2& location);
 
 private:
+    friend class TouchDispatcher; // makes its touches directly, without the per-frame pool
     Touch(int id, const Vec2& location);
     int m_id;
     Vec2 m_location;

@@ -150,7 +150,8 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location)
     if (auto stale = m_touches.find(id); stale != m_touches.end()) {
         touchCancelled(id, stale->second->getLocation());
     }
-    RefPtr<Touch> touch(Touch::create(id, location));
+    RefPtr<Touch> touch(new Touch(id, location));
+    touch->release(); // the RefPtr holds the only reference
     m_touches[id] = touch;
     Event event;
     ++m_dispatching;

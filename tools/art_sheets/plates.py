@@ -41,10 +41,14 @@ def plate_key(profile):
 
 
 def plate_polygon(side, height, chamfer):
-    """Outline of the visible wood in body-local pixels, y up, counter-clockwise (8 vertices)."""
+    """Outline of the visible wood in body-local pixels, y up, counter-clockwise (6 vertices).
+
+    The top corners stay square: a cut runs from the bottom edge up to 7 m, far above the wood, and a piece
+    keeps the two top corners of its side; with chamfered top corners that piece would not be convex and the
+    cut would be refused.
+    """
     c = chamfer
-    return [(0, c), (c, 0), (side - c, 0), (side, c), (side, height - c), (side - c, height), (c, height),
-            (0, height - c)]
+    return [(0, c), (c, 0), (side - c, 0), (side, c), (side, height), (0, height)]
 
 
 def _octagon_mask(w, h, c, inset=0.0):

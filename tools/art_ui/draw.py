@@ -27,12 +27,27 @@ def front_bg(w, h, s, profile):
 
 def armory_room(w, h, s, profile):
     img = scenes.dojo_wall(w, h, warm=0.8, seed=62).convert("RGBA")
-    # Weapon racks on the right wall, behind the stand.
-    for k, fx in enumerate((0.6, 0.8)):
-        x = int(w * fx)
-        for j in range(3):
-            y = int(h * (0.3 + j * 0.12))
-            st.rounded_rect(img, (x, y, x + int(w * 0.16), y + int(h * 0.018)), 3, fill=(70, 44, 24, 255))
+    # Warm light behind the stand, where the chosen item is shown.
+    lay = canvas(w // 4, h // 4)
+    ImageDraw.Draw(lay).ellipse((w * 0.7 / 4 - h * 0.09, h * 0.62 / 4 - h * 0.09, w * 0.7 / 4 + h * 0.09,
+                                 h * 0.62 / 4 + h * 0.09), fill=(255, 200, 120, 150))
+    img.alpha_composite(lay.filter(ImageFilter.GaussianBlur(h / 40)).resize((w, h), Image.BILINEAR))
+    # Two hanging scrolls with a brushed circle, either side of the stand.
+    for k, fx in enumerate((0.55, 0.86)):
+        sw, sh = int(h * 0.11), int(h * 0.3)
+        x, y = int(w * fx - sw / 2), int(h * 0.3)
+        d = ImageDraw.Draw(img)
+        d.line([(x + sw / 2, y - h * 0.05), (x + sw * 0.1, y), (x + sw * 0.9, y), (x + sw / 2, y - h * 0.05)],
+               fill=(40, 26, 16, 255), width=max(1, int(2 * s)))
+        paper = ui.parchment(sw, sh, 600 + k, base=(226, 210, 172))
+        img.alpha_composite(ui.pad_shadow(paper, 4, opacity=0.5), (x - 4, y - 4))
+        for yy in (y, y + sh - int(6 * s)):
+            st.rounded_rect(img, (x - 4 * s, yy - 3 * s, x + sw + 4 * s, yy + 6 * s), 3, fill=(60, 34, 20, 255))
+        cx, cy, r = x + sw / 2, y + sh * 0.42, sw * 0.32
+        ring = ui.mask_of(w, h, lambda dr, P, sc, cx=cx, cy=cy, r=r: dr.arc(
+            (*P(cx - r, cy - r), *P(cx + r, cy + r)), 110 + 40 * k, 420 + 40 * k, fill=255,
+            width=max(1, int(r * 0.22 * sc))))
+        img.alpha_composite(st.fill_mask((w, h), ring, (30, 20, 16, 230)))
     return img.convert("RGB")
 
 

@@ -87,7 +87,7 @@ PICTURES = [
     P("Hand.png", "height", (96, 120), "hand"),
     P("line.png", "height", fixed(32, 32), "streak_line"),
     # Pause overlay
-    P("Pause.png", "height", (660, 320), "pause_panel"),
+    P("Pause.png", "height", (660, 290), "pause_panel"),
     P("closeButton.png", "height", (72, 72), "round_icon", glyph="close"),
     P("Sound.png", "height", (88, 88), "round_icon", glyph="sound"),
     P("SoundOff.png", "height", (88, 88), "round_icon", glyph="sound_off"),

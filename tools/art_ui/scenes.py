@@ -148,12 +148,25 @@ class Painter:
         return self.img.convert("RGB").reduce(K)
 
 
-def _grain(img, seed, amount=6):
+def _grain(img, seed, amount=3):
     """Fine film grain so large gradients do not band."""
     arr = np.asarray(img, dtype=np.int16)
     rng = np.random.default_rng(seed)
     noise = rng.integers(-amount, amount + 1, size=arr.shape[:2], dtype=np.int16)[..., None]
     return Image.fromarray(np.clip(arr + noise, 0, 255).astype(np.uint8), "RGB")
+
+
+def calm_top(img, strength=0.6):
+    """Softens and dims the band under the question bar, where the plates hover, so they read well over it."""
+    w, h = img.size
+    soft = img.filter(ImageFilter.GaussianBlur(max(2, h / 110)))
+    y = np.arange(h, dtype=np.float32) / h
+    t = np.clip((0.5 - y) / 0.2, 0, 1) * strength
+    a = (t * 255).astype(np.uint8)
+    mask = Image.fromarray(np.repeat(a[:, None], w, axis=1), "L")
+    out = Image.composite(soft, img, mask)
+    arr = np.asarray(out, np.float32) * (1 - 0.12 * t)[:, None, None]
+    return Image.fromarray(np.clip(arr, 0, 255).astype(np.uint8), "RGB")
 
 
 # ---------------------------------------------------------------- arenas
@@ -173,7 +186,7 @@ def bamboo_forest(w, h):
     p.ridge(0.9, 0.02, 5, (16, 34, 26), freq=2.5)
     for i, fx in enumerate((-0.01, 0.1, 0.9, 1.0)):
         p.bamboo(fx, 0.04, (34, 80, 44), 300 + i, lean=0.01, top=-0.05, leaf_top=0.42)
-    return _grain(p.result(), 1)
+    return _grain(calm_top(p.result()), 1)
 
 
 def blossom_temple(w, h):
@@ -231,7 +244,7 @@ def blossom_temple(w, h):
         x, y = rng.random() * p.W, (0.3 + rng.random() * 0.7) * p.H
         r = p.H * 0.005
         d.ellipse((x - r * 1.4, y - r, x + r * 1.4, y + r), fill=st.BLOSSOM + (200,))
-    return _grain(p.result(), 2)
+    return _grain(calm_top(p.result()), 2)
 
 
 def mountain_shrine(w, h):
@@ -268,7 +281,7 @@ def mountain_shrine(w, h):
     for bx, by in ((0.55, 0.4), (0.58, 0.42), (0.6, 0.39)):
         x, y, r = p.X(bx), p.Y(by), p.H * 0.008
         d.line([(x - r, y - r * 0.5), (x, y), (x + r, y - r * 0.5)], fill=(70, 50, 70, 200), width=max(1, int(r / 3)))
-    return _grain(p.result(), 3)
+    return _grain(calm_top(p.result()), 3)
 
 
 def night_market(w, h):
@@ -294,6 +307,18 @@ def night_market(w, h):
         c = cols[i % 4]
         p.poly([(sx, 1.02), (sx, 0.72), (sx + 0.24, 0.72), (sx + 0.24, 1.02)], (44, 28, 26))
         p.poly([(sx + 0.02, 0.8), (sx + 0.22, 0.8), (sx + 0.22, 0.9), (sx + 0.02, 0.9)], (255, 190, 100), 220)
+        # Wares on the counter: jars, bowls and a hanging fish or two, as dark shapes against the light.
+        for j in range(7):
+            gx = sx + 0.035 + j * 0.027
+            kind = (i * 7 + j) % 3
+            if kind == 0:
+                p.poly([(gx - 0.008, 0.9), (gx - 0.01, 0.87), (gx - 0.005, 0.86), (gx + 0.005, 0.86), (gx + 0.01, 0.87),
+                        (gx + 0.008, 0.9)], (70, 40, 30))
+            elif kind == 1:
+                p.poly([(gx - 0.012, 0.885), (gx + 0.012, 0.885), (gx + 0.007, 0.9), (gx - 0.007, 0.9)], (60, 36, 30))
+            else:
+                p.poly([(gx - 0.002, 0.8), (gx + 0.002, 0.8), (gx + 0.002, 0.82), (gx - 0.002, 0.82)], (40, 24, 20))
+                p.poly([(gx, 0.82), (gx + 0.007, 0.835), (gx, 0.855), (gx - 0.007, 0.835)], (90, 50, 40))
         for k in range(6):
             ax = sx - 0.01 + k * 0.0433
             p.poly([(ax, 0.66), (ax + 0.0433, 0.66), (ax + 0.0433, 0.74), (ax + 0.0216, 0.76), (ax, 0.74)],
@@ -309,7 +334,7 @@ def night_market(w, h):
             t = (k + 0.5) / n
             col = (232, 80, 48) if (k + row) % 3 else (240, 170, 60)
             p.lantern(t, y0 + sag * 4 * t * (1 - t) + 0.03, 0.022 if row == 0 else 0.028, col)
-    return _grain(p.result(), 4)
+    return _grain(calm_top(p.result()), 4)
 
 
 ARENAS = {1: bamboo_forest, 2: blossom_temple, 3: mountain_shrine, 4: night_market}
@@ -378,4 +403,34 @@ def menu_night(w, h):
         p.bamboo(fx, 0.025, (14, 26, 22), 700 + i, lean=0.01 * (1 if i < 3 else -1), top=-0.05)
     for fx in (0.36, 0.64):
         p.lantern(fx, 0.9, 0.02, (230, 90, 50))
+    ninja_silhouette(p, 0.5, 0.8, 0.1, c)
     return _grain(p.result(), 7)
+
+
+def ninja_silhouette(p, fx, fy, fh, color):
+    """A crouching ninja on a roof ridge, sword on the back and headband tails in the wind (feet at fy)."""
+    u = fh * p.H  # figure height in canvas pixels
+    x0, y0 = p.X(fx), p.Y(fy)
+    d = p.d
+    col = tuple(color) + (255,)
+
+    def P(dx, dy):
+        return (x0 + dx * u, y0 - dy * u)
+    # sword behind the back
+    d.line([P(-0.45, 0.35), P(0.3, 1.05)], fill=col, width=max(2, int(u * 0.06)))
+    d.line([P(-0.12, 0.6), P(0.0, 0.75)], fill=col, width=max(2, int(u * 0.12)))
+    # body: bent knees, crouched torso
+    d.polygon([P(-0.38, 0.0), P(-0.3, 0.3), P(-0.18, 0.42), P(-0.22, 0.72), P(0.12, 0.78), P(0.26, 0.52),
+               P(0.42, 0.3), P(0.36, 0.0), P(0.24, 0.0), P(0.22, 0.24), P(0.0, 0.3), P(-0.2, 0.0)], fill=col)
+    # arm reaching forward to the ridge
+    d.line([P(0.1, 0.62), P(0.42, 0.4), P(0.5, 0.02)], fill=col, width=max(2, int(u * 0.1)), joint="curve")
+    # head and headband tails
+    r = 0.16 * u
+    hx, hy = P(0.02, 0.9)
+    d.ellipse((hx - r, hy - r, hx + r, hy + r), fill=col)
+    d.polygon([P(-0.1, 0.94), P(-0.5, 1.02), P(-0.62, 0.9), P(-0.1, 0.88)], fill=col)
+    d.polygon([P(-0.1, 0.9), P(-0.42, 0.86), P(-0.55, 0.76), P(-0.1, 0.85)], fill=col)
+    # a glint in the eye slit
+    ex, ey = P(0.1, 0.92)
+    er = 0.025 * u
+    d.ellipse((ex - er * 2, ey - er, ex + er * 2, ey + er), fill=(240, 230, 200, 255))

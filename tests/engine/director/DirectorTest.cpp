@@ -335,4 +335,41 @@ TEST(Director, MainLoopDrawsTheRunningSceneInZThenArrivalOrder)
     EXPECT_EQ(frame.getPixel(32, 48 - 24), (Pixel{255, 255, 0, 255}));
 }
 
+TEST(Director, FadeDarkensTheOldSceneToTheColourThenBrightensTheNewOne)
+{
+    Headless::Options options;
+    options.designSize = Size(32, 32);
+    options.temporaryDataDirectory = false;
+    Headless engine(options);
+    engine.director()->setRenderer(SdlRenderer::createHeadless(Size(32, 32), Size(32, 32)));
+    auto screen = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B(r, g, b, 255)));
+        return scene;
+    };
+    engine.runWithScene(screen(255, 0, 0));
+    engine.step();
+    engine.director()->replaceScene(TransitionFade::create(1.0f, screen(0, 0, 255)));
+
+    struct Row {
+        int frame;
+        Pixel expected;
+    };
+    const Row rows[] = {
+        {15, {128, 0, 0, 255}}, // a quarter in: the red scene half hidden by the black veil
+        {30, {0, 0, 0, 255}},   // half-way: only the veil
+        {45, {0, 0, 128, 255}}, // the blue scene coming out of it
+        {60, {0, 0, 255, 255}}, // done
+    };
+    int frame = 0;
+    for (const Row& row : rows) {
+        engine.step(row.frame - frame);
+        frame = row.frame;
+        Pixel p = engine.director()->getRenderer()->readPixels().getPixel(16, 16);
+        EXPECT_NEAR(p.r, row.expected.r, 3) << "frame " << row.frame;
+        EXPECT_NEAR(p.g, row.expected.g, 3) << "frame " << row.frame;
+        EXPECT_NEAR(p.b, row.expected.b, 3) << "frame " << row.frame;
+    }
+}
+
 } // namespace

@@ -1,0 +1,83 @@
+// The desktop program: parses the options, opens the surface, hands it to the application and runs frames.
+
+#include "DesktopWindow.h"
+#include "HostCallbacks.h"
+#include "HostOptions.h"
+#include "InputMapper.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+void attachBridgeWindow(void* sdlWindow);
+
+int main(int argc, char** argv)
+{
+    HostOptions options;
+    std::string error;
+    if (!HostOptions::parse(argc, argv, options, error) || options.help) {
+        std::fprintf(options.help ? stdout : stderr, "%s%s%s", error.c_str(), error.empty() ? "" : "\n",
+                     HostOptions::usage());
+        return options.help ? 0 : 2;
+    }
+    if (options.seed) {
+        engine::random::seed(*options.seed);
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(options.assetsDir.empty() ? SLICEQUIZ_ASSETS_DIR : options.assetsDir);
+    if (!options.dataDir.empty()) {
+        files->setWritablePath(options.dataDir);
+    }
+
+    DesktopWindow window;
+    if (!window.open(options, error)) {
+        std::fprintf(stderr, "slicequiz: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Director::getInstance()->setRenderer(window.takeRenderer());
+    HostCallbacks app = makeHostCallbacks(options);
+    attachBridgeWindow(window.getNativeWindow());
+    if (!app.start(window.getWidth(), window.getHeight())) {
+        app.shutdown();
+        return 1;
+    }
+
+    InputMapper input(app, window);
+    const bool fixedStep = options.frames.has_value() || options.headless;
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        if (!input.pumpEvents() || app.wantsQuit()) {
+            break;
+        }
+        float dt = 1.0f / 60.0f;
+        if (!fixedStep) {
+            // Real time in a window, capped so a stall (window dragged, debugger) does not jump the game.
+            const Uint64 now = SDL_GetPerformanceCounter();
+            dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+            dt = dt > 0.1f ? 0.1f : dt;
+            last = now;
+        }
+        app.frame(dt);
+        if (options.headless && !options.frames) {
+            SDL_Delay(16);
+        }
+    }
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+        if (renderer == nullptr || !renderer->savePNG(options.screenshot)) {
+            std::fprintf(stderr, "slicequiz: cannot write %s\n", options.screenshot.c_str());
+            status = 1;
+        }
+    }
+    app.shutdown();
+    engine::AudioEngine::end();
+    return status;
+}
