@@ -7,15 +7,28 @@
 #include "play/GameScene.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/director/NotificationCenter.h"
 #include "engine/render/TextureCache.h"
+
+#include <chrono>
+#include <cstdint>
+#include <random>
 
 namespace AppEntry {
 
 namespace {
 bool s_launched = false;
-}
+
+// Every run orders the questions anew. This happens when the library is loaded, before any host code runs,
+// so a host that wants a fixed order (the desktop's --seed) simply seeds again afterwards.
+[[maybe_unused]] const bool s_seeded = [] {
+    const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::random::seed(static_cast<std::uint32_t>(std::random_device{}() ^ now ^ (now >> 32)));
+    return true;
+}();
+} // namespace
 
 bool nativeInit(int width, int height)
 {

@@ -309,8 +309,9 @@ void Director::setFrameSize(float width, float height)
     if (!m_designSet) m_designSize = m_frameSize;
 }
 
-void Director::setDesignResolutionSize(float width, float height)
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
 {
+    (void)policy; // exact fit is the only policy
     if (width <= 0 || height <= 0) {
         log("Director::setDesignResolutionSize: ignoring %gx%g", width, height);
         return;

@@ -18,6 +18,9 @@ class Scheduler;
 class TouchDispatcher;
 class TransitionScene;
 
+/// How the design resolution meets the window: stretched to fill it exactly in both directions.
+enum class ResolutionPolicy { ExactFit };
+
 /// Process-wide. Scenes are any nodes (a Scene or a Layer handed over directly); the director retains them.
 /// Scene changes are queued and applied between frames (at the start of mainLoop and after its timers and
 /// actions), so a callback may replace its own scene. Input from the host is queued too and dispatched at
@@ -67,13 +70,16 @@ public:
     /// dt of the frame being run.
     float getDeltaTime() const { return m_deltaTime; }
     bool isInFrame() const { return m_inFrame > 0; }
+    /// The frame-rate overlay switch; kept for hosts that draw one (none is drawn by the engine).
+    void setDisplayStats(bool display) { m_displayStats = display; }
+    bool isDisplayStats() const { return m_displayStats; }
 
     // Sizes
     /// The window in pixels.
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return m_frameSize; }
     /// Design resolution stretched to the frame exactly in both directions.
-    void setDesignResolutionSize(float width, float height);
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy = ResolutionPolicy::ExactFit);
     Size getDesignResolutionSize() const { return m_designSize; }
     /// The design size every layout uses.
     Size getWinSize() const { return m_designSize; }
@@ -158,6 +164,7 @@ private:
     bool m_applying = false;
     bool m_designSet = false;
     bool m_endRequested = false;
+    bool m_displayStats = false;
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/render/GeometryStrings.h"
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace engine {
@@ -161,6 +162,12 @@ void SpriteFrameCache::removeUnusedSpriteFrames()
 {
     for (auto it = m_frames.begin(); it != m_frames.end();) {
         it = it->second->getReferenceCount() == 1 ? m_frames.erase(it) : std::next(it);
+    }
+    // A sheet that lost frames is no longer loaded: adding it again brings the missing frames back.
+    for (auto it = m_framesByFile.begin(); it != m_framesByFile.end();) {
+        const bool complete = std::all_of(it->second.begin(), it->second.end(),
+                                          [this](const std::string& name) { return m_frames.count(name) != 0; });
+        it = complete ? std::next(it) : m_framesByFile.erase(it);
     }
 }
 

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -134,20 +136,42 @@ TEST(PlayScreenshot, BothPiecesOfACutPlateShowTheTextUprightWhereItWas)
             return cut != nullptr;
         },
         5));
-    game.frame();
+    // The figure leaps to the touch and drops back within 0.4 s; the pieces part only after 1 s.
+    game.frames(36);
     const engine::Image pieces = game.screenshot();
 
     const auto index = static_cast<std::size_t>(std::find(before.begin(), before.end(), cut) - before.begin());
     const PixelRect r = rects[index];
     const std::vector<bool> textBefore = textMask(whole, r);
     const std::vector<bool> textAfter = textMask(pieces, r);
-    int both = 0;
-    for (std::size_t i = 0; i < textBefore.size(); ++i) {
-        both += textBefore[i] && textAfter[i];
+    // The pieces keep the letters where they were (within a pixel of edge smoothing): upright, not mirrored.
+    const int width = r.x1 - r.x0;
+    const int rows = r.y1 - r.y0;
+    auto textNear = [&](const std::vector<bool>& mask, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx;
+                const int ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < width && ny < rows && mask[static_cast<std::size_t>(ny * width + nx)]) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    int kept = 0;
+    int mirrored = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (textBefore[static_cast<std::size_t>(y * width + x)]) {
+                kept += textNear(textAfter, x, y);
+                mirrored += textNear(textAfter, x, rows - 1 - y);
+            }
+        }
     }
     ASSERT_GT(countTrue(textBefore), 0);
-    // The pieces keep the letters where they were: upright, not mirrored.
-    EXPECT_GT(both, countTrue(textBefore) * 7 / 10);
+    EXPECT_GT(kept, countTrue(textBefore) * 85 / 100);
+    EXPECT_LT(mirrored, kept / 2) << "an upside-down copy would match its mirror instead";
 
     // Text on each side of the cut.
     const int cutX = static_cast<int>((cut->getEntryPoint().x) * 32) + r.x0;
@@ -156,30 +180,47 @@ TEST(PlayScreenshot, BothPiecesOfACutPlateShowTheTextUprightWhereItWas)
     EXPECT_GT(countTrue(textMask(pieces, left)) + countTrue(textMask(pieces, right)), 0);
 }
 
-TEST(PlayScreenshot, TheNinjaStrikesWhenAPlateIsTapped)
+TEST(PlayScreenshot, TheNinjaStrikesWhileTheFingerIsDown)
 {
     GameHarness game(drawing());
-    game.setAutopilot(Autopilot::Mode::Right);
     ASSERT_TRUE(game.startLevel("physical", 2));
     ASSERT_TRUE(game.runUntil([&] { return game.layer() && game.layer()->isSlicingEnabled(); }, kFrameBudget));
-    ASSERT_TRUE(game.runUntil([&] { return game.autopilot()->taps() > 0; }, 10));
-    game.frames(4);
     Character* ninja = game.layer()->getNinja();
     ASSERT_NE(ninja, nullptr);
-    EXPECT_EQ(ninja->getPose(), Character::kPoseStrike);
+    const engine::Image resting = game.screenshot();
+    const engine::Rect restBox = ninja->getBodySprite()->boundingBox();
 
-    const engine::Image shot = game.screenshot();
+    // A finger down in the open air, below the plates: the figure leaps there and swings.
+    const engine::Vec2 finger(0.5f * 1024, 0.45f * 768);
+    game.headless().touchBegan(3, finger);
+    game.frames(3);
+    EXPECT_EQ(ninja->getPose(), Character::kPoseStrike);
+    const engine::Image striking = game.screenshot();
     const engine::Rect box = ninja->getBodySprite()->boundingBox();
-    int figure = 0;
-    const int height = shot.getHeight();
+    ASSERT_GT(box.size.width, 0);
+    EXPECT_NEAR(box.getMidX(), finger.x, 1.0f);
+    EXPECT_NEAR(box.getMidY(), finger.y, 1.0f);
+
+    // The figure left the ground line and its dark suit shows around the finger.
+    int changed = 0;
+    int suit = 0;
+    const int height = striking.getHeight();
     for (int y = static_cast<int>(box.getMinY()); y < static_cast<int>(box.getMaxY()); ++y) {
         for (int x = static_cast<int>(box.getMinX()); x < static_cast<int>(box.getMaxX()); ++x) {
-            if (x < 0 || y < 0 || x >= shot.getWidth() || y >= height) {
+            if (x < 0 || y < 0 || x >= striking.getWidth() || y >= height) {
                 continue;
             }
-            const auto p = shot.getPixel(x, height - 1 - y);
-            figure += (p.r + p.g + p.b) < 150; // the dark suit of the figure
+            const engine::Pixel now = striking.getPixel(x, height - 1 - y);
+            const engine::Pixel before = resting.getPixel(x, height - 1 - y);
+            changed += std::abs(now.r - before.r) + std::abs(now.g - before.g) + std::abs(now.b - before.b) > 60;
+            suit += (now.r + now.g + now.b) < 150;
         }
     }
-    EXPECT_GT(figure, static_cast<int>(box.size.width * box.size.height) / 20);
+    EXPECT_NE(restBox.getMidY(), box.getMidY());
+    const int area = static_cast<int>(box.size.width * box.size.height);
+    EXPECT_GT(changed, area / 40);
+    EXPECT_GT(suit, area / 40);
+    game.headless().touchEnded(3, finger);
+    game.frame();
+    EXPECT_EQ(ninja->getPose(), Character::kPoseInAir) << "a touch ending during the strike shows the in-air pose";
 }

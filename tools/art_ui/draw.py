@@ -355,19 +355,30 @@ def result_board(w, h, s, profile, won):
 
 def answer_board(w, h, s, profile):
     """Board of the key facts and the terms: a light parchment page for dark text, a wide wooden frame."""
-    return ui.board(w, h, title=None, seed=181, inner=(0.035, 0.045, 0.965, 0.955), inner_color="parchment")
+    return ui.board(w, h, title=None, seed=181, inner=(0.045, 0.06, 0.955, 0.94), inner_color="parchment")
+
+
+def _hint(img, text, fy, s):
+    """A short engraved hint near the bottom of a board."""
+    w, h = img.size
+    st.outlined_text(img, (w / 2, h * fy), text, int(22 * s), fill=(0xF6, 0xE2, 0xB4), outline=st.OUTLINE,
+                     face="gothic", stroke=max(2, int(3 * s)))
+    return img
 
 
 def gender_board(w, h, s, profile):
-    return ui.board(w, h, title="CHOOSE YOUR NINJA", seed=191, title_w=w * 0.56)
+    img = ui.board(w, h, title="CHOOSE YOUR NINJA", seed=191, title_w=w * 0.56)
+    return _hint(img, "TAP A NINJA TO PLAY AS IT", 0.9, s)
 
 
 def arena_board(w, h, s, profile):
-    return ui.board(w, h, title="CHOOSE YOUR ARENA", seed=201, title_w=w * 0.46)
+    img = ui.board(w, h, title="CHOOSE YOUR ARENA", seed=201, title_w=w * 0.46)
+    return _hint(img, "TAP AN ARENA TO FIGHT IN IT", 0.87, s)
 
 
 def armory_board(w, h, s, profile):
-    return ui.board(w, h, title="ARMORY", seed=211, title_w=w * 0.34)
+    img = ui.board(w, h, title="ARMORY", seed=211, title_w=w * 0.34)
+    return _hint(img, "PICK YOUR WEAPON, YOUR MASK AND YOUR THROWING WEAPON", 0.89, s)
 
 
 def pause_panel(w, h, s, profile):
@@ -468,7 +479,7 @@ def _card_frame(w, h, s, seed, inner_img=None, label=None, selected=False, tone=
     card = st.wood_panel(cw, ch, seed=seed, tone=tone, radius=int(min(cw, ch) * 0.1), inset_frame=False)
     if inner_img is not None:
         pad = int(min(cw, ch) * 0.07)
-        lab_h = int(ch * 0.2) if label else 0
+        lab_h = int(ch * 0.23) if label else 0
         box = (pad, pad, cw - pad, ch - pad - lab_h)
         st.rounded_rect(card, (box[0] - 3, box[1] - 3, box[2] + 3, box[3] + 3), int(pad * 0.8) + 3,
                         fill=st.OUTLINE + (255,))

@@ -71,11 +71,15 @@ def render(job):
         os.makedirs(d, exist_ok=True)
         path = os.path.join(d, name)
         tmp = path + ".tmp"
-        if name.endswith(".jpg"):
-            img.convert("RGB").save(tmp, "JPEG", quality=90, optimize=False, subsampling=0)
-        else:
-            img.convert("RGBA").save(tmp, "PNG", compress_level=3)
-        os.replace(tmp, path)
+        try:
+            if name.endswith(".jpg"):
+                img.convert("RGB").save(tmp, "JPEG", quality=90, optimize=False, subsampling=0)
+            else:
+                img.convert("RGBA").save(tmp, "PNG", compress_level=3)
+            os.replace(tmp, path)
+        finally:
+            if os.path.exists(tmp):
+                os.remove(tmp)
         return None
     except style.ArtError as e:
         return str(e)

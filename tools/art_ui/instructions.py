@@ -36,8 +36,17 @@ QUESTION = "Which organ pumps blood around the body?"
 
 
 def plate(w, h, text, seed, s):
-    p = st.wood_panel(int(w), int(h), seed=seed, tone="oak", radius=int(h * 0.3), inset_frame=False)
-    st.fitted_text(p, (w * 0.1, h * 0.2, w * 0.9, h * 0.8), text, fill=st.CREAM, max_size=int(h * 0.42))
+    """A small answer plate as play shows it: wood, two brass nails, the answer on a dark inset."""
+    w, h = int(w), int(h)
+    p = st.wood_panel(w, h, seed=seed, tone="oak", radius=int(h * 0.12), inset_frame=False)
+    r = max(2, h * 0.05)
+    for fx in (0.08, 0.92):
+        m = ui.ellipse_mask((w, h), (w * fx - r, h * 0.14 - r, w * fx + r, h * 0.14 + r))
+        ui.stamp(p, m, fill=(0xC8, 0x96, 0x3C), width=1, shadow=False)
+    box = (w * 0.05, h * 0.3, w * 0.95, h * 0.92)
+    ui.inset(p, box, int(h * 0.1), (0x2E, 0x1C, 0x10), alpha=240, border=0)
+    st.fitted_text(p, (box[0] + w * 0.05, box[1] + h * 0.08, box[2] - w * 0.05, box[3] - h * 0.08), text,
+                   fill=st.CREAM, max_size=int(h * 0.36), shadow=False)
     return ui.pad_shadow(p, max(3, int(4 * s)), opacity=0.6)
 
 

@@ -233,7 +233,8 @@ def board(w, h, title=None, seed=31, tone="oak", title_w=None, inner=None, inner
             inset(img, box, ir, inner_color or st.INK, alpha=inner_alpha, border=3)
     img = st.drop_shadow(img, (0, m // 2), m // 2, 0.6)
     if title:
-        title_plaque(img, title, w / 2, m + bh * 0.02, title_w or bw * 0.62, seed + 7)
+        # Low and high on the board, so a back button in the top left corner stays clear of it.
+        title_plaque(img, title, w / 2, h * 0.012, title_w or bw * 0.62, seed + 7, th=h * 0.115)
     return img
 
 

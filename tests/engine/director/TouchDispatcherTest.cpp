@@ -188,4 +188,45 @@ TEST(TouchDispatcher, LayersRegisterWhileOnStageAndHostPixelsArriveAsDesignPoint
     EXPECT_FALSE(dispatcher->isRegistered(layer));
 }
 
+class SelfRemovingLayer : public Layer {
+public:
+    static SelfRemovingLayer* create(bool* destroyed, int* ends)
+    {
+        auto* layer = new SelfRemovingLayer();
+        layer->m_destroyed = destroyed;
+        layer->m_ends = ends;
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    ~SelfRemovingLayer() override { *m_destroyed = true; }
+    bool ccTouchBegan(Touch*, Event*) override
+    {
+        removeFromParentAndCleanup(true); // a button that closes its own overlay
+        return true;
+    }
+    void ccTouchEnded(Touch*, Event*) override { ++*m_ends; }
+
+private:
+    bool* m_destroyed = nullptr;
+    int* m_ends = nullptr;
+};
+
+TEST(TouchDispatcher, ALayerThatRemovesItselfWhileHandlingATouchIsFreedAfterTheDispatch)
+{
+    bool destroyed = false;
+    int ends = 0;
+    Headless engine;
+    Scene* scene = Scene::create();
+    SelfRemovingLayer* overlay = SelfRemovingLayer::create(&destroyed, &ends);
+    overlay->setTouchEnabled(true);
+    scene->addChild(overlay);
+    engine.runWithScene(scene);
+    engine.step();
+    engine.tap(Vec2(10, 10));
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // launch keeps, the arena repair, the music switch, a lost graphics context and background/foreground.
 #include "GameTest.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/director/NotificationCenter.h"
 
 #include <string>
@@ -67,6 +68,23 @@ TEST_F(LaunchTest, FirstRunStoresTheDefaults)
 
     runFrames(1);
     EXPECT_NE(engine::Director::getInstance()->getRunningScene(), nullptr) << "the main menu runs";
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    EXPECT_EQ(Utility::soundEngine, audio);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio->getBackgroundMusicFile(), "gameBgTheme.mp3") << "the menu's music";
+    EXPECT_TRUE(audio->isEffectLoaded("gamePlayTheme.mp3")) << "preloaded as an effect";
+}
+
+TEST_F(LaunchTest, StoredVolumesAreAppliedAtLaunch)
+{
+    Utility::setMusicValue(0.25f);
+    Utility::setSoundValue(0.5f);
+    reopenStore();
+    ASSERT_TRUE(AppEntry::nativeInit(1024, 768));
+    runFrames(1);
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 0.5f);
 }
 
 TEST_F(LaunchTest, SecondLaunchKeepsTheStoredLoadout)
@@ -141,11 +159,17 @@ TEST_F(LaunchTest, BackgroundStopsTheLoopAndForegroundStartsIt)
     runFrames(1);
     engine::Director* director = engine::Director::getInstance();
     const auto frames = director->getTotalFrames();
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    ASSERT_TRUE(audio->isBackgroundMusicPlaying());
     AppEntry::enterBackground();
     EXPECT_FALSE(director->isAnimating());
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio->getBackgroundMusicFile(), "gameBgTheme.mp3") << "paused, not stopped";
     runFrames(3);
     AppEntry::enterForeground();
     EXPECT_TRUE(director->isAnimating());
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio->getBackgroundMusicFile(), "gameBgTheme.mp3");
     runFrames(1);
     EXPECT_GT(director->getTotalFrames(), frames);
 }

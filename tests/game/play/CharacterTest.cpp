@@ -147,6 +147,25 @@ TEST_F(CharacterTest, GroundLineIsAFractionOfTheWindowHeightThatDependsOnTheHeig
     }
 }
 
+TEST_F(CharacterTest, FigureOfTheNextLevelInTheSameProcessStillFindsItsFrames)
+{
+    // Leaving a level drops the sprite frames nobody holds; the next level loads the sheets again.
+    for (int level = 1; level <= 2; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        GameLayer* layer = stage();
+        ASSERT_NE(layer, nullptr);
+        Character* ninja = layer->getNinja();
+        engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+        for (const char* frame : {"Ninja_1_R_01.png", "Ninja_1_SW_00.png", "inAirPos.png", "Rest/weaponMale_20_R_01.png",
+                                  "face_3.png", "weaponThorw_1.png", "10.png"}) {
+            EXPECT_NE(cache->spriteFrameByName(frame), nullptr) << frame;
+        }
+        EXPECT_NE(ninja->getBodySprite()->getTexture(), nullptr);
+        EXPECT_NE(ninja->getWeaponSprite()->getTexture(), nullptr);
+        EXPECT_TRUE(shows(ninja->getFaceSprite(), "face_3.png"));
+    }
+}
+
 TEST_F(CharacterTest, SetUpLeavesTheFigureRestingWithItsLoopsRunning)
 {
     GameLayer* layer = stage();

@@ -298,6 +298,27 @@ TEST_F(WeaponTest, RemovingOneOfTwoWeaponsClearsTheInFlightFlagUntilTheOthersNex
     EXPECT_TRUE(layer->isWeaponInFlight());
 }
 
+TEST_F(WeaponTest, WeaponsStillFlyingWhenTheQuestionEndsAreRemovedWithThePlates)
+{
+    GameLayer* layer = stageWithPlacedPlates(1);
+    ASSERT_NE(layer, nullptr);
+    std::vector<Answer*> list = plates(layer);
+    engine::RefPtr<Weapon> first = launch(layer, 900, list[0], 4);
+    engine::RefPtr<Weapon> second = launch(layer, 901, list[1], 4);
+    first->updateWeaponPos();
+    ASSERT_EQ(layer->getWeapons()->count(), 2u);
+
+    // The plates are flung out; once the world is empty the next question starts.
+    layer->exitAnswer();
+    for (int frame = 0; frame < 64 && layer->getWeapons()->count() > 0; ++frame) {
+        step(kDt);
+    }
+    EXPECT_EQ(layer->getWeapons()->count(), 0u);
+    EXPECT_EQ(first->getSprite()->getParent(), nullptr);
+    EXPECT_EQ(second->getSprite()->getParent(), nullptr);
+    EXPECT_FALSE(layer->isWeaponInFlight());
+}
+
 TEST_F(WeaponTest, EachLaunchTakesOneFromItsKindAndAnEmptiedKindLosesItsButton)
 {
     GameLayer* layer = stageWithPlacedPlates(1);
