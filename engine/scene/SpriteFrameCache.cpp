@@ -63,7 +63,13 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile)
 {
-    if (m_framesByFile.count(plist) != 0 || m_reported.count(plist) != 0) {
+    // A sheet counts as loaded while all of its frames are cached; one that lost frames to
+    // removeUnusedSpriteFrames loads again, bringing the missing frames back.
+    const auto loaded = m_framesByFile.find(plist);
+    const bool complete = loaded != m_framesByFile.end() &&
+                          std::all_of(loaded->second.begin(), loaded->second.end(),
+                                      [this](const std::string& name) { return m_frames.count(name) != 0; });
+    if (complete || m_reported.count(plist) != 0) {
         return;
     }
     if (FileUtils::getInstance()->fullPathForFilename(plist).empty()) {
@@ -113,9 +119,14 @@ void SpriteFrameCache::addFrames(Dictionary* root, const std::string& plist, con
     }
 
     std::vector<std::string>& names = m_framesByFile[plist];
+    names.clear();
     for (const auto& [name, value] : *frames) {
         auto* f = dynamic_cast<Dictionary*>(value);
-        if (f == nullptr || m_frames.count(name) != 0) {
+        if (f == nullptr) {
+            continue;
+        }
+        if (m_frames.count(name) != 0) {
+            names.push_back(name);
             continue;
         }
         SpriteFrame* frame = nullptr;
@@ -162,12 +173,6 @@ void SpriteFrameCache::removeUnusedSpriteFrames()
 {
     for (auto it = m_frames.begin(); it != m_frames.end();) {
         it = it->second->getReferenceCount() == 1 ? m_frames.erase(it) : std::next(it);
-    }
-    // A sheet that lost frames is no longer loaded: adding it again brings the missing frames back.
-    for (auto it = m_framesByFile.begin(); it != m_framesByFile.end();) {
-        const bool complete = std::all_of(it->second.begin(), it->second.end(),
-                                          [this](const std::string& name) { return m_frames.count(name) != 0; });
-        it = complete ? std::next(it) : m_framesByFile.erase(it);
     }
 }
 

@@ -193,6 +193,10 @@ def illustration_3(w, h, s):
     ui.stamp(img, m, fill=st.GOLD, outline=st.OUTLINE, width=max(2, int(3 * s)))
     st.outlined_text(img, (cx, y2), "$", int(h * 0.06), fill=(250, 230, 150), stroke=1, shadow=False)
     st.outlined_text(img, (w * 0.66, y2), "+20", int(h * 0.085), fill=st.GOLD_LIGHT, anchor="lm")
+    cap = int(h * 0.045)
+    st.outlined_text(img, (w * 0.3, y2 + h * 0.09), "POINT", cap, fill=st.CREAM, face="gothic")
+    st.outlined_text(img, (w * 0.7, y2 + h * 0.09), "COINS", cap, fill=st.CREAM, face="gothic")
+    st.outlined_text(img, (w * 0.7, y + h * 0.1), "-1", cap, fill=st.CREAM, face="gothic")
     # Pass mark and the green level button.
     y3 = h * 0.72
     st.outlined_text(img, (w * 0.27, y3), "70%", int(h * 0.12), fill=st.CREAM, face="gothic")

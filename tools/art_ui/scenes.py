@@ -186,6 +186,13 @@ def bamboo_forest(w, h):
     p.ridge(0.9, 0.02, 5, (16, 34, 26), freq=2.5)
     for i, fx in enumerate((-0.01, 0.1, 0.9, 1.0)):
         p.bamboo(fx, 0.04, (34, 80, 44), 300 + i, lean=0.01, top=-0.05, leaf_top=0.42)
+    # Fireflies low in the grove.
+    rng = np.random.default_rng(12)
+    for _ in range(14):
+        fx, fy = 0.05 + rng.random() * 0.9, 0.6 + rng.random() * 0.3
+        p.glow(fx, fy, 0.006, (210, 255, 150), 200, blur=3)
+        p.d.ellipse((p.X(fx) - K * 1.5, p.Y(fy) - K * 1.5, p.X(fx) + K * 1.5, p.Y(fy) + K * 1.5),
+                    fill=(240, 255, 200, 255))
     return _grain(calm_top(p.result()), 1)
 
 
