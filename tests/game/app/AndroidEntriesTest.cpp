@@ -14,6 +14,7 @@
 #include <jni.h>
 
 #include <cstring>
+#include <dlfcn.h>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,23 @@ TEST_F(AndroidEntriesTest, RendererInitialisationLaunchesOnceThenRebuildsGraphic
     runFrames(1);
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
     EXPECT_EQ(engine::Director::getInstance()->getWinSize(), engine::Size(1136, 640));
+}
+
+TEST_F(AndroidEntriesTest, SharedLibraryLoadsAndExportsTheEntries)
+{
+    void* library = ::dlopen(SLICEQUIZ_NATIVE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << ::dlerror();
+    for (const char* entry : {"Java_org_slicequiz_SliceQuizRenderer_nativeInit",
+                              "Java_org_slicequiz_MessageBridge_nativeCallFromJava"}) {
+        EXPECT_NE(::dlsym(library, entry), nullptr) << entry;
+    }
+    using OnLoad = jint (*)(JavaVM*, void*);
+    auto onLoad = reinterpret_cast<OnLoad>(::dlsym(library, "JNI_OnLoad"));
+    ASSERT_NE(onLoad, nullptr);
+    EXPECT_EQ(onLoad(nullptr, nullptr), 0x10004);
+    EXPECT_EQ(onLoad(&m_java.vm, nullptr), 0x10004);
+    EXPECT_EQ(m_java.lookedUp.size(), 2u) << "the library's own copy looked the Java receiver up";
+    ::dlclose(library);
 }
 
 } // namespace
