@@ -121,11 +121,11 @@ void Character::initCharacter(GameLayer* layer, const char* name, CharGender gen
     m_faceSprite = engine::Sprite::createWithSpriteFrameName(faceName);
     m_faceSprite->setAnchorPoint(engine::Vec2(0.5f, 0));
 
-    m_restFactors = factorsOf(m_framePoints, "Rest");
+    m_restFactors = factorsOf(m_framePoints.get(), "Rest");
     m_restFaceX = factorAt(m_restFactors.get(), 0);
     m_restFaceY = factorAt(m_restFactors.get(), 1);
     m_bodySprite->addChild(m_faceSprite.get());
-    m_inAirFactors = factorsOf(m_framePoints, "inAirPos");
+    m_inAirFactors = factorsOf(m_framePoints.get(), "inAirPos");
     m_inAirFaceX = factorAt(m_inAirFactors.get(), 0);
     m_inAirFaceY = factorAt(m_inAirFactors.get(), 1);
 
@@ -164,13 +164,14 @@ void Character::playRestAnim()
     bodyLoop->setTag(kRestActionTag);
     m_bodySprite->runAction(bodyLoop);
 
-    m_weaponSprite->runAction(
-        engine::RepeatForever::create(engine::Animate::create(weaponAnimation("Rest/%s%d_R_", kRestFrames, kRestDelay))));
+    m_weaponSprite->runAction(engine::RepeatForever::create(
+        engine::Animate::create(weaponAnimation("Rest/%s%d_R_", kRestFrames, kRestDelay))));
 
     const float bob = 0.001f * m_winSize.height;
     m_faceSprite->stopAllActions();
-    m_faceSprite->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::MoveBy::create(kBobTime, engine::Vec2(0, bob)), engine::MoveBy::create(kBobTime, engine::Vec2(0, -bob))})));
+    m_faceSprite->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::MoveBy::create(kBobTime, engine::Vec2(0, bob)),
+                                  engine::MoveBy::create(kBobTime, engine::Vec2(0, -bob))})));
 
     updateFacePos(facePosition(m_restFaceX, m_restFaceY, prefix + "00.png"));
 }
@@ -190,7 +191,7 @@ void Character::runAnimation(const char* prefix, int frames, CharAnimType type)
 
     char key[16];
     std::snprintf(key, sizeof key, "Anim_%d", static_cast<int>(type));
-    engine::Array* factors = factorsOf(m_framePoints, key);
+    engine::Array* factors = factorsOf(m_framePoints.get(), key);
     updateFacePos(facePosition(factorAt(factors, 0), factorAt(factors, 1), format("%s00.png", prefix)));
 
     // The flag stays set for the frames, as long again, and a short cool-down.

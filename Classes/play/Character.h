@@ -4,6 +4,7 @@
 
 #include "data/GameTypes.h"
 
+#include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Sprite.h"
@@ -14,7 +15,6 @@ namespace engine {
 class Action;
 class Animation;
 class Array;
-class Dictionary;
 } // namespace engine
 
 class GameLayer;
@@ -84,8 +84,8 @@ private:
     GameLayer* m_gameLayer = nullptr;
     engine::RefPtr<engine::Array> m_restFactors;
     engine::RefPtr<engine::Array> m_inAirFactors;
-    /// This look's record of the frame-point file; the shared cache owns it.
-    engine::Dictionary* m_framePoints = nullptr;
+    /// This look's record of the frame-point file (the shared cache's; retained in case the cache is reset).
+    engine::RefPtr<engine::Dictionary> m_framePoints;
     engine::Size m_winSize;
     engine::Vec2 m_targetPoint;
     engine::RefPtr<engine::Sprite> m_bodySprite;

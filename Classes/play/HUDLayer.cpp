@@ -147,7 +147,8 @@ void HUDLayer::createTheMenu(int c1, int c2, int c3, int c4)
         sprite->addChild(picture);
 
         // The label shows the stored count; the arguments only decide which buttons are shown.
-        engine::LabelBMFont* count = label(number(Utility::getThrowWeaponCount(kind)).c_str(), s, engine::Vec2(0.5f, 0.5f));
+        engine::LabelBMFont* count =
+            label(number(Utility::getThrowWeaponCount(kind)).c_str(), s, engine::Vec2(0.5f, 0.5f));
         const engine::Size size = count->getContentSize();
         const float k = count->getScale();
         count->setPosition(button.width - size.width * k * 1.2f, button.height - size.height * k * 0.6f);

@@ -164,7 +164,7 @@ void Weapon::actionAsPerTool()
 
 engine::Vec2 Weapon::aimPoint() const
 {
-    const engine::Vec2 p = platePosition(m_target);
+    const engine::Vec2 p = platePosition(m_target.get());
     const float s = static_cast<float>(m_direction);
     return engine::Vec2(p.x - 0.4f * m_plateWidth * s + m_reachFactor * m_winSize.width * s,
                         p.y + m_reachFactor * m_winSize.height + m_heightOffset);
@@ -176,7 +176,7 @@ void Weapon::updateWeaponPos()
     if (!m_target || !m_target->getBody()) {
         return;
     }
-    const engine::Vec2 p = platePosition(m_target);
+    const engine::Vec2 p = platePosition(m_target.get());
     const engine::Vec2 aim = aimPoint();
     const engine::Vec2 w = m_sprite->getPosition();
 

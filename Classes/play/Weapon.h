@@ -2,13 +2,14 @@
 // the slicing ray cast on every frame, then ends with a short move, fades and is removed.
 #pragma once
 
+#include "play/Answer.h"
+
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
 
 #include <string>
 
-class Answer;
 class GameLayer;
 class UserData;
 
@@ -35,7 +36,7 @@ public:
     /// The flying picture; held by the layer while it flies and by this weapon until it is destroyed.
     UserData* getSprite() const { return m_sprite.get(); }
     int getNumber() const { return m_number; }
-    Answer* getTarget() const { return m_target; }
+    Answer* getTarget() const { return m_target.get(); }
     /// -0.1 (enters at the left) or 1.1 (at the right), in window widths.
     float getEntryFraction() const { return m_entryFraction; }
     /// +1 flying rightwards, -1 leftwards.
@@ -62,7 +63,9 @@ private:
     GameLayer* m_gameLayer = nullptr;
     engine::RefPtr<UserData> m_sprite;
     float m_entryFraction = 0;
-    Answer* m_target = nullptr;
+    /// Retained: the layer empties its plate dictionary when the world is empty, a few frames before it removes
+    /// the weapons still flying.
+    engine::RefPtr<Answer> m_target;
     int m_number = 0;
     int m_direction = 1;
     float m_reachFactor = 0.7f;

@@ -59,8 +59,9 @@ void RenderTexture::start(bool clear, const Color4B& color)
         }
         return;
     }
-    renderer->beginTarget(*m_texture, clear, color);
-    m_active = renderer;
+    if (renderer->beginTarget(*m_texture, clear, color)) {
+        m_active = renderer;
+    }
 }
 
 void RenderTexture::begin()

@@ -53,8 +53,9 @@ public:
 
     /// Redirects drawing into the texture, whose rows then run bottom-up like a GL framebuffer
     /// (row 0 = the bottom of what is drawn). The texture's current pixels are kept unless clearing.
-    /// Targets nest; the texture must outlive the matching endTarget.
-    virtual void beginTarget(Texture2D& target, bool clear, const Color4B& clearColor) = 0;
+    /// Targets nest; the texture must outlive the matching endTarget. False (and nothing redirected) when
+    /// the backend cannot draw into a texture of that size; then no endTarget must follow.
+    virtual bool beginTarget(Texture2D& target, bool clear, const Color4B& clearColor) = 0;
     /// Finishes the innermost target: its pixels are copied back into the texture's image.
     virtual void endTarget() = 0;
 

@@ -255,7 +255,8 @@ std::map<std::string, long long> DesktopBridgePeer::readLeaderboard() const
 bool DesktopBridgePeer::writeLeaderboard(const std::map<std::string, long long>& boards) const
 {
     const std::string path = leaderboardPath();
-    const std::string temporary = path + ".tmp";
+    // A name of this process's own, so that two running games never write into each other's temporary file.
+    const std::string temporary = path + "." + std::to_string(::getpid()) + ".tmp";
     const std::string text = nlohmann::json(boards).dump(2) + "\n";
     FILE* out = std::fopen(temporary.c_str(), "wb");
     if (!out) {

@@ -21,18 +21,12 @@ std::unique_ptr<DesktopBridgePeer>& peer()
 
 } // namespace
 
-void attachBridgeWindow(void* sdlWindow)
-{
-    if (peer()) {
-        peer()->setWindow(sdlWindow);
-    }
-}
-
 HostCallbacks makeHostCallbacks(const HostOptions& options)
 {
     HostCallbacks callbacks;
     peer() = std::make_unique<DesktopBridgePeer>();
     MessageBridge::setPeer(peer().get());
+    callbacks.attachWindow = [](void* sdlWindow) { peer()->setWindow(sdlWindow); };
     callbacks.start = [options](int width, int height) {
         AppEntry::nativeInit(width, height);
         if (!options.subject.empty() && !AppEntry::startLevel(options.subject, options.level)) {

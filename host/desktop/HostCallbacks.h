@@ -7,6 +7,8 @@
 #include <functional>
 
 struct HostCallbacks {
+    /// The SDL window (untyped) the application's dialogs belong to; null when headless. Called before start.
+    std::function<void(void* sdlWindow)> attachWindow;
     /// Called once, after the renderer is attached, with the frame size in pixels; false aborts.
     std::function<bool(int width, int height)> start;
     std::function<void(float dt)> frame;

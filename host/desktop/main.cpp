@@ -16,8 +16,6 @@
 
 #include <cstdio>
 
-void attachBridgeWindow(void* sdlWindow);
-
 int main(int argc, char** argv)
 {
     HostOptions options;
@@ -43,7 +41,7 @@ int main(int argc, char** argv)
     }
     engine::Director::getInstance()->setRenderer(window.takeRenderer());
     HostCallbacks app = makeHostCallbacks(options);
-    attachBridgeWindow(window.getNativeWindow());
+    app.attachWindow(window.getNativeWindow());
     if (!app.start(window.getWidth(), window.getHeight())) {
         app.shutdown();
         return 1;

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/sdl/SdlRendererImpl.h"
 
 #include <SDL.h>
 
@@ -14,215 +15,6 @@
 #include <vector>
 
 namespace engine {
-
-namespace {
-
-struct SdlTextureHandle;
-
-} // namespace
-
-struct SdlRenderer::Impl {
-    struct Surface {
-        Texture2D* target = nullptr;
-        SDL_Texture* sdlTarget = nullptr;
-        float scaleX = 1;
-        float scaleY = 1;
-        float height = 0;
-        bool flipY = true;
-        std::vector<Rect> clips;
-    };
-
-    SDL_Renderer* renderer = nullptr;
-    SDL_Surface* surface = nullptr;
-    bool window = false;
-    bool keepFrames = false;
-    Image keptFrame;
-    Size designSize;
-    Size outputSize;
-    bool premultipliedNative = false;
-    SDL_BlendMode premultipliedMode = SDL_BLENDMODE_BLEND;
-
-    std::vector<Surface> surfaces;
-    std::unordered_set<SdlTextureHandle*> handles;
-
-    SDL_Texture* batchTexture = nullptr;
-    SDL_BlendMode batchBlend = SDL_BLENDMODE_BLEND;
-    std::vector<SDL_Vertex> batchVertices;
-    std::vector<int> batchIndices;
-    int drawCalls = 0;
-
-    ~Impl();
-    void flush();
-    SDL_Texture* upload(const Texture2D& texture, bool asTarget, BlendMode& blend);
-    void applyClip();
-    void resetOutputSurface();
-    SDL_BlendMode sdlBlend(BlendMode blend) const;
-};
-
-namespace {
-
-struct SdlTextureHandle : TextureHandle {
-    SdlRenderer::Impl* owner = nullptr;
-    SDL_Texture* texture = nullptr;
-    unsigned version = 0;
-    int width = 0;
-    int height = 0;
-    bool target = false;
-    bool nearest = false;
-    bool straightened = false;
-
-    ~SdlTextureHandle() override
-    {
-        if (owner != nullptr) {
-            if (owner->batchTexture == texture) {
-                owner->flush();
-            }
-            owner->handles.erase(this);
-            SDL_DestroyTexture(texture);
-        }
-    }
-};
-
-} // namespace
-
-SdlRenderer::Impl::~Impl()
-{
-    for (SdlTextureHandle* handle : handles) {
-        SDL_DestroyTexture(handle->texture);
-        handle->owner = nullptr;
-        handle->texture = nullptr;
-    }
-    handles.clear();
-    if (renderer != nullptr) {
-        SDL_DestroyRenderer(renderer);
-    }
-    if (surface != nullptr) {
-        SDL_FreeSurface(surface);
-    }
-}
-
-SDL_BlendMode SdlRenderer::Impl::sdlBlend(BlendMode blend) const
-{
-    switch (blend) {
-    case BlendMode::Premultiplied:
-        return premultipliedNative ? premultipliedMode : SDL_BLENDMODE_BLEND;
-    case BlendMode::Additive:
-        return SDL_BLENDMODE_ADD;
-    case BlendMode::Straight:
-        break;
-    }
-    return SDL_BLENDMODE_BLEND;
-}
-
-void SdlRenderer::Impl::flush()
-{
-    if (batchIndices.empty()) {
-        return;
-    }
-    if (batchTexture != nullptr) {
-        SDL_SetTextureBlendMode(batchTexture, batchBlend);
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer, batchBlend);
-    }
-    SDL_RenderGeometry(renderer, batchTexture, batchVertices.data(), static_cast<int>(batchVertices.size()),
-                       batchIndices.data(), static_cast<int>(batchIndices.size()));
-    ++drawCalls;
-    batchVertices.clear();
-    batchIndices.clear();
-}
-
-SDL_Texture* SdlRenderer::Impl::upload(const Texture2D& texture, bool asTarget, BlendMode& blend)
-{
-    auto* handle = dynamic_cast<SdlTextureHandle*>(texture.getHandle());
-    const int w = texture.getPixelsWide();
-    const int h = texture.getPixelsHigh();
-    const bool fresh = handle == nullptr || handle->owner != this || handle->width != w || handle->height != h ||
-                       (asTarget && !handle->target);
-    if (fresh) {
-        const int access = asTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
-        SDL_Texture* sdlTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, w, h);
-        if (sdlTexture == nullptr) {
-            log("Renderer: cannot create a %dx%d texture: %s", w, h, SDL_GetError());
-            return nullptr;
-        }
-        auto created = std::make_unique<SdlTextureHandle>();
-        created->owner = this;
-        created->texture = sdlTexture;
-        created->width = w;
-        created->height = h;
-        created->target = asTarget;
-        created->version = texture.getContentVersion() - 1;
-        created->nearest = !texture.isNearestFilter(); // forces the scale mode to be set below
-        handle = created.get();
-        handles.insert(handle);
-        texture.setHandle(std::move(created));
-    }
-    if (handle->version != texture.getContentVersion()) {
-        handle->straightened = texture.hasPremultipliedAlpha() && !premultipliedNative;
-        if (handle->straightened) {
-            Image straight = texture.getImage();
-            straight.unpremultiply();
-            SDL_UpdateTexture(handle->texture, nullptr, straight.getData(), w * 4);
-        } else {
-            SDL_UpdateTexture(handle->texture, nullptr, texture.getImage().getData(), w * 4);
-        }
-        handle->version = texture.getContentVersion();
-    }
-    if (handle->nearest != texture.isNearestFilter()) {
-        handle->nearest = texture.isNearestFilter();
-        SDL_SetTextureScaleMode(handle->texture, handle->nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    }
-    if (handle->straightened && blend == BlendMode::Premultiplied) {
-        blend = BlendMode::Straight;
-    }
-    return handle->texture;
-}
-
-void SdlRenderer::Impl::applyClip()
-{
-    const Surface& s = surfaces.back();
-    if (s.clips.empty()) {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        return;
-    }
-    const Rect& r = s.clips.back();
-    const int left = static_cast<int>(std::lround(r.getMinX() * s.scaleX));
-    const int right = static_cast<int>(std::lround(r.getMaxX() * s.scaleX));
-    int top = static_cast<int>(std::lround(r.getMinY() * s.scaleY));
-    int bottom = static_cast<int>(std::lround(r.getMaxY() * s.scaleY));
-    if (s.flipY) {
-        const int outH = static_cast<int>(std::lround(s.height));
-        top = outH - static_cast<int>(std::lround(r.getMaxY() * s.scaleY));
-        bottom = outH - static_cast<int>(std::lround(r.getMinY() * s.scaleY));
-    }
-    const SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
-    if (rect.w == 0 || rect.h == 0) {
-        // SDL treats an empty clip as no clip; a one-pixel rectangle off the surface clips everything.
-        const SDL_Rect nothing{-2, -2, 1, 1};
-        SDL_RenderSetClipRect(renderer, &nothing);
-        return;
-    }
-    SDL_RenderSetClipRect(renderer, &rect);
-}
-
-void SdlRenderer::Impl::resetOutputSurface()
-{
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    outputSize = Size(static_cast<float>(w), static_cast<float>(h));
-    Surface out;
-    out.scaleX = designSize.width > 0 ? outputSize.width / designSize.width : 1.0f;
-    out.scaleY = designSize.height > 0 ? outputSize.height / designSize.height : 1.0f;
-    out.height = outputSize.height;
-    out.flipY = true;
-    if (surfaces.empty()) {
-        surfaces.push_back(out);
-    } else {
-        out.clips = std::move(surfaces.front().clips);
-        surfaces.front() = std::move(out);
-    }
-}
 
 SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl))
 {
@@ -320,11 +112,14 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, std::span<const Render
         return;
     }
     SDL_Texture* sdlTexture = nullptr;
+    bool straightened = false;
     if (texture != nullptr) {
+        const BlendMode asked = blend;
         sdlTexture = d.upload(*texture, false, blend);
         if (sdlTexture == nullptr) {
             return;
         }
+        straightened = asked != blend;
     }
     const SDL_BlendMode mode = d.sdlBlend(blend);
     if (sdlTexture != d.batchTexture || mode != d.batchBlend) {
@@ -339,6 +134,15 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, std::span<const Render
         out.position.x = v.position.x * s.scaleX;
         out.position.y = s.flipY ? s.height - v.position.y * s.scaleY : v.position.y * s.scaleY;
         out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        if (straightened && v.color.a != 0 && v.color.a != 255) {
+            // Premultiplied vertex colours go with premultiplied pixels; this texture was straightened on upload.
+            auto undo = [a = v.color.a](std::uint8_t c) {
+                return static_cast<std::uint8_t>(std::min(255, (c * 255 + a / 2) / a));
+            };
+            out.color.r = undo(v.color.r);
+            out.color.g = undo(v.color.g);
+            out.color.b = undo(v.color.b);
+        }
         out.tex_coord.x = v.texCoord.x;
         out.tex_coord.y = v.texCoord.y;
         d.batchVertices.push_back(out);
@@ -400,14 +204,14 @@ Rect SdlRenderer::getClip() const
     return clips.empty() ? Rect() : clips.back();
 }
 
-void SdlRenderer::beginTarget(Texture2D& target, bool clear, const Color4B& clearColor)
+bool SdlRenderer::beginTarget(Texture2D& target, bool clear, const Color4B& clearColor)
 {
     Impl& d = *m_impl;
     d.flush();
     BlendMode unused = BlendMode::Straight;
     SDL_Texture* sdlTarget = d.upload(target, true, unused);
     if (sdlTarget == nullptr) {
-        return;
+        return false;
     }
     if (!clear) {
         // The target accumulates premultiplied colour (straight blending over transparent pixels gives that).
@@ -430,6 +234,7 @@ void SdlRenderer::beginTarget(Texture2D& target, bool clear, const Color4B& clea
         SDL_SetRenderDrawColor(d.renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
         SDL_RenderClear(d.renderer);
     }
+    return true;
 }
 
 void SdlRenderer::endTarget()
@@ -507,7 +312,9 @@ void SdlRenderer::invalidateTextures()
     Impl& d = *m_impl;
     d.flush();
     for (SdlTextureHandle* handle : d.handles) {
-        SDL_DestroyTexture(handle->texture);
+        if (handle->texture != nullptr) {
+            SDL_DestroyTexture(handle->texture);
+        }
         handle->texture = nullptr;
         handle->owner = nullptr;
     }

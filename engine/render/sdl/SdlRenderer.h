@@ -25,7 +25,7 @@ public:
     void popClip() override;
     bool isClipping() const override;
     Rect getClip() const override;
-    void beginTarget(Texture2D& target, bool clear, const Color4B& clearColor) override;
+    bool beginTarget(Texture2D& target, bool clear, const Color4B& clearColor) override;
     void endTarget() override;
     int getDrawCallCount() const override;
     Image readPixels() override;

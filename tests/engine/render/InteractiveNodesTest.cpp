@@ -204,6 +204,33 @@ TEST_F(InteractiveNodesTest, ScrollViewClipsItsContentAndFollowsADragThenBounces
     EXPECT_EQ(at(shot, 100, 100), (Pixel{255, 0, 0, 255}));
 }
 
+TEST_F(InteractiveNodesTest, AnimatedContentOffsetGlidesThereInPointFifteenSeconds)
+{
+    engine::Scene* scene = run();
+    engine::ScrollView* view = engine::ScrollView::create(engine::Size(100, 100));
+    view->setContentSize(engine::Size(100, 300));
+    scene->addChild(view);
+    frame();
+    view->setContentOffset(Vec2(0, -150), true);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0)) << "an animated offset does not jump";
+    for (int i = 0; i < 4; ++i) {
+        frame();
+    }
+    const float midway = view->getContentOffset().y;
+    EXPECT_LT(midway, -10.0f);
+    EXPECT_GT(midway, -140.0f);
+    for (int i = 0; i < 6; ++i) {
+        frame();
+    }
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -150)) << "0.15 s = 9 frames at 60 a second";
+    // Not animated, a bounceable view takes even an offset beyond its range as it is.
+    view->setContentOffset(Vec2(0, 40));
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 40));
+    view->setBounceable(false);
+    view->setContentOffset(Vec2(0, 40));
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+}
+
 TEST_F(InteractiveNodesTest, NestedClipsIntersectAndEndWithTheirNode)
 {
     engine::Scene* scene = run();

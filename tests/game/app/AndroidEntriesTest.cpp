@@ -164,6 +164,38 @@ TEST_F(AndroidEntriesTest, OutgoingMessagesReachTheStaticJavaMethodAsUtf16)
     EXPECT_EQ(m_java.lookedUp.size(), 2u) << "class and method are looked up once, not per message";
 }
 
+TEST_F(AndroidEntriesTest, TextCrossesTheBoundaryAsUtf16WithBrokenBytesReplaced)
+{
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::u16string utf16;
+    };
+    const std::vector<Case> cases = {
+        {"ASCII", "score=7", u"score=7"},
+        {"two- and three-byte", "\xc3\xbc\xe2\x82\xac", u"\u00fc\u20ac"},
+        {"beyond the BMP", "\xf0\x9f\x8d\x8e!", u"\U0001F34E!"},
+        {"stray continuation byte", "a\x80" "b", u"a\uFFFD" "b"},
+        {"invalid lead byte", "\xff", u"\uFFFD"},
+        {"truncated at the end", "a\xe2\x82", u"a\uFFFD"},
+        {"cut short by a plain byte", "\xe2\x82" "z", u"\uFFFD" "z"},
+        {"overlong slash", "\xc0\xaf", u"\uFFFD"},
+        {"encoded surrogate", "\xed\xa0\x80", u"\uFFFD"},
+        {"above U+10FFFF", "\xf4\x90\x80\x80", u"\uFFFD"},
+        {"empty", "", u""},
+    };
+    for (const Case& c : cases) {
+        jstring java = JniHelper::toJava(&m_java.env, c.utf8);
+        ASSERT_NE(java, nullptr) << c.name;
+        EXPECT_EQ(unwrap(java)->units, c.utf16) << c.name;
+        if (c.utf16.find(u'\uFFFD') == std::u16string::npos) {
+            EXPECT_EQ(JniHelper::toUtf8(&m_java.env, java), c.utf8) << c.name << ": the way back";
+        }
+    }
+    EXPECT_EQ(JniHelper::toUtf8(&m_java.env, nullptr), "");
+    EXPECT_EQ(JniHelper::toJava(nullptr, "x"), nullptr);
+}
+
 TEST_F(AndroidEntriesTest, MissingJavaReceiverIsLoggedAndMessagesDropped)
 {
     const std::vector<std::pair<const char*, std::pair<bool, bool>>> cases = {

@@ -172,7 +172,10 @@ TEST_F(DesktopBridgePeerTest, LeaderboardKeepsTheBestTotalPerBoard)
     submit("", "50");
     EXPECT_EQ(m_peer.readLeaderboard().size(), 2u) << "a submission without a board is dropped";
     EXPECT_EQ(m_peer.leaderboardPath(), (writable() / "leaderboard.json").string());
-    EXPECT_FALSE(std::filesystem::exists(m_peer.leaderboardPath() + ".tmp")) << "the temporary file was renamed";
+    for (const auto& entry : std::filesystem::directory_iterator(writable())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.rfind("leaderboard", 0) != 0 || name == "leaderboard.json") << name << " was left behind";
+    }
 
     // Ids are keys of the file, never paths.
     submit("../../escape", "5");
@@ -223,10 +226,11 @@ TEST_F(DesktopBridgePeerTest, QuitPromptAnswersWithTheBackCallback)
     runFrames(1);
     // What the main menu registers when the back key is pressed: end the application, then drop the group.
     const auto registerBack = [&] {
-        MessageBridge::addSelector("TestMenuSelectors", "backClicListener", menu, [](engine::Node*, engine::Dictionary*) {
-            engine::Director::getInstance()->end();
-            MessageBridge::removeSelectorsInGroup("TestMenuSelectors");
-        });
+        MessageBridge::addSelector("TestMenuSelectors", "backClicListener", menu,
+                                   [](engine::Node*, engine::Dictionary*) {
+                                       engine::Director::getInstance()->end();
+                                       MessageBridge::removeSelectorsInGroup("TestMenuSelectors");
+                                   });
     };
 
     // Windowed, the player says no: no answer comes back and the game goes on.

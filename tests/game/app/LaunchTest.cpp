@@ -39,11 +39,7 @@ protected:
     /// Ends this process's game and launches again on the same store, as the next run of the application would.
     void relaunch(int width = 1024, int height = 768)
     {
-        game_test::resetProcess();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(game_test::assetsDir());
-        files->setWritablePath(writable().string() + "/");
-        engine::UserDefault::setStorePath((writable() / "UserDefault.sqlite").string());
+        restartProcess();
         ASSERT_TRUE(AppEntry::nativeInit(width, height));
     }
 

@@ -132,10 +132,7 @@ TEST_F(ResourceProfileTest, LaunchAppliesTheProfile)
         EXPECT_NEAR(corner.x, c.designWidth, 0.01);
         EXPECT_NEAR(corner.y, c.designHeight, 0.01);
 
-        game_test::resetProcess();
-        engine::FileUtils::getInstance()->setResourceRoot(game_test::assetsDir());
-        engine::FileUtils::getInstance()->setWritablePath(writable().string() + "/");
-        engine::UserDefault::setStorePath((writable() / "UserDefault.sqlite").string());
+        restartProcess();
     }
 }
 

@@ -39,8 +39,9 @@ void oracleShuffle(std::vector<T>& items)
 
 Record recordOf(const TableData* data)
 {
-    return {data->question()->getString(),      data->answer(1)->getString(),        data->answer(2)->getString(),
-            data->answer(3)->getString(),       data->answer(4)->getString(),        data->correctAnswer(1)->getString(),
+    return {data->question()->getString(),      data->answer(1)->getString(),
+            data->answer(2)->getString(),       data->answer(3)->getString(),
+            data->answer(4)->getString(),       data->correctAnswer(1)->getString(),
             data->correctAnswer(2)->getString()};
 }
 
@@ -59,10 +60,9 @@ const char* const kColumns = "Questions, Ans_1, Ans_2, Ans_3, Ans_4, Correct_Ans
 std::vector<Record> expectedQuestions(const std::string& path, int level, unsigned seed)
 {
     const std::string table = "level_" + std::to_string(level);
-    std::vector<Record> singles =
-        game_test::readRows(path, std::string("SELECT ") + kColumns + " FROM " + table + " where Correct_Ans_2 is null");
-    std::vector<Record> doubles = game_test::readRows(
-        path, std::string("SELECT ") + kColumns + " FROM " + table + " where Correct_Ans_2 is not null");
+    const std::string select = std::string("SELECT ") + kColumns + " FROM " + table;
+    std::vector<Record> singles = game_test::readRows(path, select + " where Correct_Ans_2 is null");
+    std::vector<Record> doubles = game_test::readRows(path, select + " where Correct_Ans_2 is not null");
     ::srand48(seed);
     for (Record& record : singles) {
         std::vector<std::string> answers(record.begin() + 1, record.begin() + 5);

@@ -79,7 +79,9 @@ TEST_F(CMAnimationTest, AnimateWithFileNumbersFramesPlainlyAndGoesBackWhenAsked)
     const Row rows[] = {
         {3, false, {"1.png", "2.png"}},
         {3, true, {"1.png", "2.png", "2.png", "1.png"}},
-        {12, false, {"1.png", "2.png", "3.png", "4.png", "5.png", "6.png", "7.png", "8.png", "9.png", "10.png", "11.png"}},
+        {12,
+         false,
+         {"1.png", "2.png", "3.png", "4.png", "5.png", "6.png", "7.png", "8.png", "9.png", "10.png", "11.png"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.count) + (row.reverse ? " and back" : ""));

@@ -7,6 +7,10 @@
 #include "play/Ninja_1.h"
 #include "play/Ninja_2.h"
 
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
+#include "engine/platform/Plist.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -119,7 +123,8 @@ TEST_F(CharacterTest, WeaponTwoIsDrawnInFrontOfTheBodyEveryOtherBehindIt)
         EXPECT_EQ(weapon->getZOrder(), row.expectedZ);
         // The two centres coincide.
         EXPECT_FLOAT_EQ(weapon->getPositionX() + weapon->getContentSize().width / 2, body->getContentSize().width / 2);
-        EXPECT_FLOAT_EQ(weapon->getPositionY() + weapon->getContentSize().height / 2, body->getContentSize().height / 2);
+        EXPECT_FLOAT_EQ(weapon->getPositionY() + weapon->getContentSize().height / 2,
+                        body->getContentSize().height / 2);
     }
 }
 
@@ -156,8 +161,8 @@ TEST_F(CharacterTest, FigureOfTheNextLevelInTheSameProcessStillFindsItsFrames)
         ASSERT_NE(layer, nullptr);
         Character* ninja = layer->getNinja();
         engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-        for (const char* frame : {"Ninja_1_R_01.png", "Ninja_1_SW_00.png", "inAirPos.png", "Rest/weaponMale_20_R_01.png",
-                                  "face_3.png", "weaponThorw_1.png", "10.png"}) {
+        for (const char* frame : {"Ninja_1_R_01.png", "Ninja_1_SW_00.png", "inAirPos.png",
+                                  "Rest/weaponMale_20_R_01.png", "face_3.png", "weaponThorw_1.png", "10.png"}) {
             EXPECT_NE(cache->spriteFrameByName(frame), nullptr) << frame;
         }
         EXPECT_NE(ninja->getBodySprite()->getTexture(), nullptr);
@@ -219,7 +224,11 @@ TEST_F(CharacterTest, PosesGoRestStrikeInAirAndBackToRestBelowThirtyFivePercent)
         float heightFraction;
         int expectedPose;
     };
-    const Row rows[] = {{0.36f, Character::kPoseInAir}, {0.351f, Character::kPoseInAir}, {0.349f, Character::kPoseRest}};
+    const Row rows[] = {
+        {0.36f, Character::kPoseInAir},
+        {0.351f, Character::kPoseInAir},
+        {0.349f, Character::kPoseRest},
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE("body at " + std::to_string(row.heightFraction) + " H");
         ninja->getBodySprite()->setPositionY(row.heightFraction * H);
@@ -267,6 +276,70 @@ TEST_F(CharacterTest, InAirPoseIsTakenOnlyFromRestOrStrike)
             EXPECT_TRUE(shows(ninja->getBodySprite(), "inAirPos.png"));
         }
     }
+}
+
+TEST_F(CharacterTest, FaceSitsAtThePosesFactorsOfTheFramePointFile)
+{
+    struct Row {
+        const char* name;
+        int look;
+        const char* key;
+        const char* frame; // whose size the factors apply to
+    };
+    const Row rows[] = {
+        {"male at rest", 1, "Rest", "Ninja_1_R_00.png"},
+        {"male striking", 1, "Anim_1", "Ninja_1_SW_00.png"},
+        {"male in the air", 1, "inAirPos", "inAirPos.png"},
+        {"female at rest", 2, "Rest", "Ninja_2_R_00.png"},
+        {"female striking", 2, "Anim_1", "Ninja_2_SW_00.png"},
+    };
+    GameLayer* layer = stage();
+    ASSERT_NE(layer, nullptr);
+    engine::Dictionary* file = engine::plist::dictionaryFromFile("FramePoints.plist");
+    ASSERT_NE(file, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Figure figure(layer, row.look);
+        Character* ninja = figure.ninja;
+        auto* record = dynamic_cast<engine::Dictionary*>(file->objectForKey(row.look == 1 ? "Ninja_1" : "Ninja_2"));
+        ASSERT_NE(record, nullptr);
+        auto* factors = dynamic_cast<engine::Array*>(record->objectForKey(row.key));
+        ASSERT_NE(factors, nullptr);
+        const float fx = static_cast<engine::String*>(factors->objectAtIndex(0))->floatValue();
+        const float fy = static_cast<engine::String*>(factors->objectAtIndex(1))->floatValue();
+        const engine::Size size = engine::Sprite::createWithSpriteFrameName(row.frame)->getContentSize();
+        ASSERT_GT(size.height, 0.0f);
+
+        if (std::string(row.key) != "Rest") {
+            stopEverything(ninja);
+            ninja->playAnimationWithType(kAnimStrike);
+        }
+        if (std::string(row.key) == "inAirPos") {
+            ninja->setInAirPos();
+        }
+        EXPECT_NEAR(ninja->getFaceSprite()->getPositionX(), size.width * fx, 0.001f);
+        EXPECT_NEAR(ninja->getFaceSprite()->getPositionY(), size.height * fy, 0.001f);
+    }
+}
+
+TEST_F(CharacterTest, MissingWeaponSheetLeavesAFigureThatStillTakesEveryPose)
+{
+    Utility::setWeaponTypeInHand(0); // no sheet "WeaponMale_0" exists
+    GameLayer* layer = stage();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_GE(log().countContaining("WeaponMale_0"), 1u);
+    Character* ninja = layer->getNinja();
+    ASSERT_NE(ninja, nullptr);
+    EXPECT_EQ(ninja->getPose(), Character::kPoseRest);
+    stopEverything(ninja);
+    ninja->playAnimationWithType(kAnimStrike);
+    EXPECT_EQ(ninja->getPose(), Character::kPoseStrike);
+    step(0.25f);
+    ninja->setInAirPos();
+    EXPECT_EQ(ninja->getPose(), Character::kPoseInAir);
+    EXPECT_TRUE(shows(ninja->getBodySprite(), "inAirPos.png"));
+    step(0.1f);
+    EXPECT_EQ(ninja->getPose(), Character::kPoseRest);
 }
 
 TEST_F(CharacterTest, StrikeIsRefusedForNineTenthsOfASecondAndWhileTheBodyRunsAnyAction)

@@ -302,10 +302,12 @@ TEST_F(WeaponTest, WeaponsStillFlyingWhenTheQuestionEndsAreRemovedWithThePlates)
 {
     GameLayer* layer = stageWithPlacedPlates(1);
     ASSERT_NE(layer, nullptr);
-    std::vector<Answer*> list = plates(layer);
-    engine::RefPtr<Weapon> first = launch(layer, 900, list[0], 4);
-    engine::RefPtr<Weapon> second = launch(layer, 901, list[1], 4);
-    first->updateWeaponPos();
+    GameLayer::throwWeapontype = 4;
+    layer->addWeaponAfterDelay();
+    layer->addWeaponAfterDelay();
+    engine::RefPtr<Weapon> first = static_cast<Weapon*>(layer->getWeapons()->objectForKey("tagWeapon_1"));
+    engine::RefPtr<Weapon> second = static_cast<Weapon*>(layer->getWeapons()->objectForKey("tagWeapon_2"));
+    ASSERT_TRUE(first && second);
     ASSERT_EQ(layer->getWeapons()->count(), 2u);
 
     // The plates are flung out; once the world is empty the next question starts.
@@ -349,6 +351,36 @@ TEST_F(WeaponTest, EachLaunchTakesOneFromItsKindAndAnEmptiedKindLosesItsButton)
     second->removeWeapon();
 }
 
+TEST_F(WeaponTest, RightPlatesAreThoseWithARightAnswerTextAndABody)
+{
+    struct Row {
+        int rightAnswers;
+        bool secondFound;
+    };
+    const Row rows[] = {{1, false}, {2, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.rightAnswers) + " right answers");
+        GameLayer* layer = stageWithPlacedPlates(row.rightAnswers);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getTotalRightAns(), row.rightAnswers);
+        Answer* first = layer->getRightAnsSprite(kAnswerFirst);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->getOption(), rightAnswer(1));
+        Answer* second = layer->getRightAnsSprite(kAnswerSecond);
+        EXPECT_EQ(second != nullptr, row.secondFound);
+        if (second) {
+            EXPECT_EQ(second->getOption(), rightAnswer(2));
+        }
+
+        // A plate sent out of the window loses its body at the next sweep and no longer counts.
+        first->setPosition(engine::Vec2(256, -256));
+        step(kDt);
+        ASSERT_EQ(first->getBody(), nullptr);
+        EXPECT_EQ(layer->getTotalRightAns(), row.rightAnswers - 1);
+        EXPECT_EQ(layer->getRightAnsSprite(kAnswerFirst), nullptr);
+    }
+}
+
 TEST_F(WeaponTest, CountdownAimsAtTheSecondRightAnswerFirstAndCarriesAcrossLaunches)
 {
     struct Row {
@@ -372,7 +404,8 @@ TEST_F(WeaponTest, CountdownAimsAtTheSecondRightAnswerFirstAndCarriesAcrossLaunc
             const int number = Weapon::weaponCounter;
             layer->addWeaponAfterDelay();
             EXPECT_EQ(Weapon::weaponCounter, number + 1);
-            auto* weapon = static_cast<Weapon*>(layer->getWeapons()->objectForKey("tagWeapon_" + std::to_string(number)));
+            auto* weapon =
+                static_cast<Weapon*>(layer->getWeapons()->objectForKey("tagWeapon_" + std::to_string(number)));
             ASSERT_NE(weapon, nullptr);
             ASSERT_NE(weapon->getTarget(), nullptr);
             EXPECT_EQ(weapon->getTarget()->getOption(), rightAnswer(row.aimedAt[i])) << "launch " << i;
@@ -415,6 +448,10 @@ TEST_F(WeaponTest, ThrowAtATwoAnswerQuestionLaunchesTwoWeaponsASecondApartAndTak
     EXPECT_EQ(Utility::getThrowWeaponCount(1), 3);
     EXPECT_EQ(display->getCountLabel(1)->getString(), "3");
     EXPECT_EQ(Weapon::rightAnsCountdown, 0);
+    auto* next = static_cast<Weapon*>(layer->getWeapons()->objectForKey("tagWeapon_2"));
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next->getTarget(), nullptr);
+    EXPECT_EQ(next->getTarget()->getOption(), rightAnswer(1));
 
     // One throw per question: a second request is not honoured.
     layer->addWeapon(1);

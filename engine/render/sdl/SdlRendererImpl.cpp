@@ -1,0 +1,178 @@
+// The SDL renderer's batching, texture upload and clipping internals.
+
+#include "engine/render/sdl/SdlRendererImpl.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace engine {
+
+SdlTextureHandle::~SdlTextureHandle()
+{
+    if (owner != nullptr) {
+        if (texture != nullptr && owner->batchTexture == texture) {
+            owner->flush();
+        }
+        owner->handles.erase(this);
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+}
+
+SdlRenderer::Impl::~Impl()
+{
+    for (SdlTextureHandle* handle : handles) {
+        if (handle->texture != nullptr) {
+            SDL_DestroyTexture(handle->texture);
+        }
+        handle->owner = nullptr;
+        handle->texture = nullptr;
+    }
+    handles.clear();
+    if (renderer != nullptr) {
+        SDL_DestroyRenderer(renderer);
+    }
+    if (surface != nullptr) {
+        SDL_FreeSurface(surface);
+    }
+}
+
+SDL_BlendMode SdlRenderer::Impl::sdlBlend(BlendMode blend) const
+{
+    switch (blend) {
+    case BlendMode::Premultiplied:
+        return premultipliedNative ? premultipliedMode : SDL_BLENDMODE_BLEND;
+    case BlendMode::Additive:
+        return SDL_BLENDMODE_ADD;
+    case BlendMode::Straight:
+        break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+void SdlRenderer::Impl::flush()
+{
+    if (batchIndices.empty()) {
+        return;
+    }
+    if (batchTexture != nullptr) {
+        SDL_SetTextureBlendMode(batchTexture, batchBlend);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer, batchBlend);
+    }
+    SDL_RenderGeometry(renderer, batchTexture, batchVertices.data(), static_cast<int>(batchVertices.size()),
+                       batchIndices.data(), static_cast<int>(batchIndices.size()));
+    ++drawCalls;
+    batchVertices.clear();
+    batchIndices.clear();
+}
+
+SDL_Texture* SdlRenderer::Impl::upload(const Texture2D& texture, bool asTarget, BlendMode& blend)
+{
+    auto* handle = dynamic_cast<SdlTextureHandle*>(texture.getHandle());
+    const int w = texture.getPixelsWide();
+    const int h = texture.getPixelsHigh();
+    const bool fresh = handle == nullptr || handle->owner != this || handle->width != w || handle->height != h ||
+                       (asTarget && !handle->target);
+    if (!fresh && handle->texture == nullptr) {
+        return nullptr; // this texture could not be made; it was logged once
+    }
+    if (fresh) {
+        const int access = asTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
+        SDL_Texture* sdlTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, w, h);
+        if (sdlTexture == nullptr) {
+            log("Renderer: cannot create a %dx%d texture (%s); it is not drawn", w, h, SDL_GetError());
+            // Remember the failure so the texture is not retried (and logged) every frame.
+            auto failed = std::make_unique<SdlTextureHandle>();
+            failed->owner = this;
+            failed->width = w;
+            failed->height = h;
+            failed->target = asTarget;
+            handles.insert(failed.get());
+            texture.setHandle(std::move(failed));
+            return nullptr;
+        }
+        auto created = std::make_unique<SdlTextureHandle>();
+        created->owner = this;
+        created->texture = sdlTexture;
+        created->width = w;
+        created->height = h;
+        created->target = asTarget;
+        created->version = texture.getContentVersion() - 1;
+        created->nearest = !texture.isNearestFilter(); // forces the scale mode to be set below
+        handle = created.get();
+        handles.insert(handle);
+        texture.setHandle(std::move(created));
+    }
+    if (handle->version != texture.getContentVersion()) {
+        handle->straightened = texture.hasPremultipliedAlpha() && !premultipliedNative;
+        if (handle->straightened) {
+            Image straight = texture.getImage();
+            straight.unpremultiply();
+            SDL_UpdateTexture(handle->texture, nullptr, straight.getData(), w * 4);
+        } else {
+            SDL_UpdateTexture(handle->texture, nullptr, texture.getImage().getData(), w * 4);
+        }
+        handle->version = texture.getContentVersion();
+    }
+    if (handle->nearest != texture.isNearestFilter()) {
+        handle->nearest = texture.isNearestFilter();
+        SDL_SetTextureScaleMode(handle->texture, handle->nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+    if (handle->straightened && blend == BlendMode::Premultiplied) {
+        blend = BlendMode::Straight;
+    }
+    return handle->texture;
+}
+
+void SdlRenderer::Impl::applyClip()
+{
+    const Surface& s = surfaces.back();
+    if (s.clips.empty()) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    const Rect& r = s.clips.back();
+    const int left = static_cast<int>(std::lround(r.getMinX() * s.scaleX));
+    const int right = static_cast<int>(std::lround(r.getMaxX() * s.scaleX));
+    int top = static_cast<int>(std::lround(r.getMinY() * s.scaleY));
+    int bottom = static_cast<int>(std::lround(r.getMaxY() * s.scaleY));
+    if (s.flipY) {
+        const int outH = static_cast<int>(std::lround(s.height));
+        top = outH - static_cast<int>(std::lround(r.getMaxY() * s.scaleY));
+        bottom = outH - static_cast<int>(std::lround(r.getMinY() * s.scaleY));
+    }
+    const SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    if (rect.w == 0 || rect.h == 0) {
+        // SDL treats an empty clip as no clip; a one-pixel rectangle off the surface clips everything.
+        const SDL_Rect nothing{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(renderer, &nothing);
+        return;
+    }
+    SDL_RenderSetClipRect(renderer, &rect);
+}
+
+void SdlRenderer::Impl::resetOutputSurface()
+{
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    outputSize = Size(static_cast<float>(w), static_cast<float>(h));
+    Surface out;
+    out.scaleX = designSize.width > 0 ? outputSize.width / designSize.width : 1.0f;
+    out.scaleY = designSize.height > 0 ? outputSize.height / designSize.height : 1.0f;
+    out.height = outputSize.height;
+    out.flipY = true;
+    if (surfaces.empty()) {
+        surfaces.push_back(out);
+    } else {
+        out.clips = std::move(surfaces.front().clips);
+        surfaces.front() = std::move(out);
+    }
+}
+
+} // namespace engine

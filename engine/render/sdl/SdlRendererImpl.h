@@ -1,0 +1,70 @@
+#pragma once
+// Private state of the SDL renderer, shared by its two source files: the batch, the surfaces (the output and
+// nested render targets) and the uploaded textures.
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+struct SdlTextureHandle;
+
+struct SdlRenderer::Impl {
+    struct Surface {
+        Texture2D* target = nullptr;
+        SDL_Texture* sdlTarget = nullptr;
+        float scaleX = 1;
+        float scaleY = 1;
+        float height = 0;
+        bool flipY = true;
+        std::vector<Rect> clips;
+    };
+
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;
+    bool window = false;
+    bool keepFrames = false;
+    Image keptFrame;
+    Size designSize;
+    Size outputSize;
+    bool premultipliedNative = false;
+    SDL_BlendMode premultipliedMode = SDL_BLENDMODE_BLEND;
+
+    std::vector<Surface> surfaces;
+    std::unordered_set<SdlTextureHandle*> handles;
+
+    SDL_Texture* batchTexture = nullptr;
+    SDL_BlendMode batchBlend = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> batchVertices;
+    std::vector<int> batchIndices;
+    int drawCalls = 0;
+
+    ~Impl();
+    void flush();
+    SDL_Texture* upload(const Texture2D& texture, bool asTarget, BlendMode& blend);
+    void applyClip();
+    void resetOutputSurface();
+    SDL_BlendMode sdlBlend(BlendMode blend) const;
+};
+
+/// A texture's copy inside one SDL renderer; dropped with the texture or with the renderer, whichever goes first.
+struct SdlTextureHandle : TextureHandle {
+    SdlRenderer::Impl* owner = nullptr;
+    SDL_Texture* texture = nullptr;
+    unsigned version = 0;
+    int width = 0;
+    int height = 0;
+    bool target = false;
+    bool nearest = false;
+    bool straightened = false;
+
+    ~SdlTextureHandle() override;
+};
+
+} // namespace engine

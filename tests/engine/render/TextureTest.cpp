@@ -1,0 +1,126 @@
+// Textures: premultiplied and straight alpha blend alike, the default pixel format switch quantises new
+// textures, and textures come back after a lost graphics context (render textures included).
+
+#include "RenderTestSupport.h"
+
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+using engine::Pixel;
+
+engine::Image filled(int w, int h, Pixel p)
+{
+    engine::Image image(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            image.setPixel(x, y, p);
+        }
+    }
+    return image;
+}
+
+class TextureTest : public render_test::RenderTest {};
+
+TEST_F(TextureTest, PremultipliedAndStraightHalfRedBlendTheSame)
+{
+    const struct {
+        const char* name;
+        Pixel stored;
+        bool premultiplied;
+    } rows[] = {{"straight", {255, 0, 0, 128}, false}, {"premultiplied", {128, 0, 0, 128}, true}};
+    for (const auto& row : rows) {
+        engine::Texture2D* texture = engine::Texture2D::createWithImage(filled(20, 20, row.stored), row.premultiplied);
+        engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+        EXPECT_EQ(sprite->getBlendMode(),
+                  row.premultiplied ? engine::BlendMode::Premultiplied : engine::BlendMode::Straight);
+        sprite->setPosition(100, 100);
+        Pixel got = at(renderFrame(sprite, engine::Color4B(255, 255, 255, 255)), 100, 100);
+        EXPECT_TRUE(render_test::near(got, {255, 127, 127, 255}, 3)) << row.name << " over white: " << render_test::describe(got);
+        sprite->setOpacity(128);
+        got = at(renderFrame(sprite, engine::Color4B(0, 0, 0, 255)), 100, 100);
+        EXPECT_TRUE(render_test::near(got, {64, 0, 0, 255}, 3)) << row.name << " at half opacity: " << render_test::describe(got);
+    }
+}
+
+TEST_F(TextureTest, DefaultPixelFormatQuantisesNewTextures)
+{
+    const Pixel source{100, 150, 200, 100};
+    const struct {
+        engine::PixelFormat format;
+        Pixel expected;
+    } rows[] = {
+        {engine::PixelFormat::RGBA8888, {100, 150, 200, 100}},
+        {engine::PixelFormat::RGBA4444, {102, 153, 204, 102}},
+        {engine::PixelFormat::RGB565, {99, 150, 198, 255}},
+        {engine::PixelFormat::RGB888, {100, 150, 200, 255}},
+    };
+    for (const auto& row : rows) {
+        engine::Texture2D::setDefaultAlphaPixelFormat(row.format);
+        engine::Texture2D* texture = engine::Texture2D::createWithImage(filled(2, 2, source));
+        EXPECT_EQ(texture->getPixelFormat(), row.format);
+        const Pixel got = texture->getImage().getPixel(1, 1);
+        EXPECT_TRUE(render_test::near(got, row.expected, 1) && std::abs(got.a - row.expected.a) <= 1)
+            << static_cast<int>(row.format) << ": " << render_test::describe(got);
+    }
+    engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA8888);
+}
+
+TEST_F(TextureTest, TexturesComeBackAfterALostContext)
+{
+    writePicture("tile.png", filled(20, 20, {0, 200, 0, 255}));
+    engine::Node* root = engine::Node::create();
+    engine::Sprite* sprite = engine::Sprite::create("tile.png");
+    sprite->setPosition(50, 100);
+    root->addChild(sprite);
+    engine::RenderTexture* rt = engine::RenderTexture::create(20, 20);
+    rt->beginWithClear(0, 0, 1, 1);
+    rt->end();
+    rt->setPosition(150, 100);
+    root->addChild(rt);
+    EXPECT_EQ(at(renderFrame(root), 50, 100), (Pixel{0, 200, 0, 255}));
+
+    m_renderer->invalidateTextures();
+    engine::Image frame = renderFrame(root);
+    EXPECT_EQ(at(frame, 50, 100), (Pixel{0, 200, 0, 255}));
+    EXPECT_EQ(at(frame, 150, 100), (Pixel{0, 0, 255, 255})) << "render texture content survives";
+
+    // Reloading reads the files again (the context came back with the content as it is now).
+    writePicture("tile.png", filled(20, 20, {200, 0, 200, 255}));
+    engine::TextureCache::getInstance()->reloadAllTextures();
+    frame = renderFrame(root);
+    EXPECT_EQ(at(frame, 50, 100), (Pixel{200, 0, 200, 255}));
+    EXPECT_EQ(at(frame, 150, 100), (Pixel{0, 0, 255, 255}));
+}
+
+TEST_F(TextureTest, CacheSharesTexturesAndDropsUnusedOnes)
+{
+    writePicture("tile.png", filled(4, 4, {0, 200, 0, 255}));
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    engine::Texture2D* first = cache->addImage("tile.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache->addImage("tile.png"), first);
+    engine::RefPtr<engine::Sprite> holder = engine::Sprite::create("tile.png");
+    engine::AutoreleasePool::getInstance().clear();
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->count(), 1u) << "a sprite still uses it";
+    holder = nullptr;
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->count(), 0u);
+}
+
+TEST_F(TextureTest, RendererStretchesTheDesignSizeOntoTheOutputExactly)
+{
+    // Design 100 x 50 stretched onto the 200 x 200 output: 2 x horizontally, 4 x vertically.
+    m_renderer->setDesignSize(engine::Size(100, 50));
+    engine::LayerColor* layer = engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), 50, 25);
+    const engine::Image frame = renderFrame(layer);
+    EXPECT_EQ(at(frame, 98, 98), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(at(frame, 102, 98), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(at(frame, 98, 102), (Pixel{0, 0, 0, 255}));
+}
+
+} // namespace
