@@ -4,6 +4,7 @@
 #include "app/GameApplication.h"
 #include "app/MessageBridge.h"
 #include "data/Utility.h"
+#include "play/GameLayer.h"
 #include "play/GameScene.h"
 
 #include "engine/base/Log.h"
@@ -104,6 +105,7 @@ void shutdown()
     GameApplication::destroy();
     MessageBridge::reset();
     Utility::resetProcessState();
+    GameLayer::resetSharedValues();
     s_launched = false;
 }
 

@@ -49,6 +49,15 @@ const char* const kQuestionStepKey = "questionStep";
 const char* const kFrameStepKey = "frameStep";
 } // namespace
 
+void GameLayer::resetSharedValues()
+{
+    cutSliceValue = 50.0f;
+    throwWeapontype = 1;
+    lastLevelEnd = LevelEnd{};
+    Answer::resetColumnCounter();
+    Weapon::resetSharedValues();
+}
+
 GameLayer* GameLayer::create()
 {
     auto* layer = new GameLayer();
@@ -220,8 +229,11 @@ void GameLayer::questionStep(float)
         }
     }
 
-    for (const auto& entry : *m_weapons) {
-        static_cast<Weapon*>(entry.second)->removeWeapon();
+    // Removing a weapon takes it out of the dictionary: walk a copy of the keys.
+    for (const std::string& key : m_weapons->keys()) {
+        if (auto* weapon = static_cast<Weapon*>(m_weapons->objectForKey(key))) {
+            weapon->removeWeapon();
+        }
     }
     m_weapons->removeAllObjects();
     m_readyForNextQuestion = false;

@@ -107,6 +107,8 @@ public:
     /// Kind of the last throw requested.
     static int throwWeapontype;
     static LevelEnd lastLevelEnd;
+    /// Puts the shared play values above (and the plates' and weapons' counters) back to their start (tests).
+    static void resetSharedValues();
 
     // State read by the ninja, the weapons, the display and the tests.
     const engine::Size& getWindowSize() const { return m_winSize; }

@@ -73,7 +73,10 @@ void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& direct
 
 void FileUtils::setResourceRoot(const std::string& path)
 {
-    m_resourceRoot = path;
+    // Found paths are absolute, so that a relative root (a command-line option) resolves once, here.
+    std::error_code ec;
+    const fs::path absolute = path.empty() ? fs::path() : fs::absolute(path, ec);
+    m_resourceRoot = ec ? path : absolute.lexically_normal().string();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const

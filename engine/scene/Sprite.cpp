@@ -202,20 +202,12 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
         color.g = static_cast<std::uint8_t>(color.g * color.a / 255);
         color.b = static_cast<std::uint8_t>(color.b * color.a / 255);
     }
-    std::array<RenderVertex, 5> vertices;
+    std::array<RenderVertex, 4> vertices;
     for (std::size_t i = 0; i < 4; ++i) {
         vertices[i] = {nodeToWorld.applyToPoint(pos[i]), color, uv[i]};
     }
-    if (m_rectRotated) {
-        // SDL's software renderer turns two-triangle rectangles into plain copies, which loses a 90-degree turn
-        // of the texture coordinates; a fan around the centre keeps the geometry path.
-        vertices[4] = {nodeToWorld.applyToPoint((pos[0] + pos[3]) * 0.5f), color, (uv[0] + uv[3]) * 0.5f};
-        static constexpr std::array<int, 12> kFan = {4, 0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0};
-        renderer.drawTriangles(m_texture.get(), vertices, kFan, blend);
-        return;
-    }
     static constexpr std::array<int, 6> kIndices = {0, 1, 2, 2, 1, 3};
-    renderer.drawTriangles(m_texture.get(), std::span<const RenderVertex>(vertices.data(), 4), kIndices, blend);
+    renderer.drawTriangles(m_texture.get(), vertices, kIndices, blend);
 }
 
 } // namespace engine

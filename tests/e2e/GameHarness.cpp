@@ -33,8 +33,6 @@ GameHarness::GameHarness(const Options& options)
     m_headless = std::make_unique<engine::Headless>(headless);
     engine::FileUtils::getInstance()->setResourceRoot(SLICEQUIZ_ASSETS_DIR);
     engine::random::seed(options.seed);
-    GameLayer::lastLevelEnd = GameLayer::LevelEnd{};
-    Answer::resetColumnCounter();
     AppEntry::nativeInit(options.frameWidth, options.frameHeight);
     if (options.draw) {
         engine::Director* director = engine::Director::getInstance();

@@ -73,7 +73,9 @@ def _strip_args(W, H):
 
 
 def _question_bar(W, H):
-    return W - 24, (96 if H >= 768 else 80)
+    # Three lines of the question font (32 px a line at its scale in play) and a margin; the answer plates
+    # rise to 0.68 H + 98 (iPad) and 0.68 H + 90 (phones), below the bar.
+    return W - 24, (112 if H >= 768 else 100)
 
 
 P = Picture

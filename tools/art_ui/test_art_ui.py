@@ -64,12 +64,13 @@ class LayoutTest(unittest.TestCase):
                 with self.subTest(name=name, profile=profile):
                     self.assertEqual(load(profile, name).shape[1::-1], size)
 
-    def test_question_bar_fits_above_the_plates(self):
-        for profile, limit in (("iPad", 96), ("iPhone5", 80), ("iPhoneHD", 80)):
-            w, h = layout.PROFILES[profile]
+    def test_question_bar_holds_three_lines_and_stays_above_the_answer_plates(self):
+        wood = {"iPad": 98, "iPhone5": 90, "iPhoneHD": 90}  # plate heights of tools/art_sheets/plates.py
+        for profile, (w, h) in layout.PROFILES.items():
             bar = load(profile, "iconQuestionBar.png")
-            self.assertLessEqual(bar.shape[0], limit, profile)
             self.assertEqual(bar.shape[1], w - 24, profile)
+            self.assertGreater(h - bar.shape[0], 0.68 * h + wood[profile], profile)
+            self.assertGreaterEqual(bar.shape[0], 3 * 32 + 4, profile)  # question font lines at play scale
 
     def test_throw_column_fits_the_window_with_four_buttons(self):
         # The game stacks the buttons with a spacing of (W - score bar width - button width) / 3.

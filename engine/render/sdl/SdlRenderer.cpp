@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_set>
 #include <vector>
@@ -26,6 +27,8 @@ SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl))
         d.premultipliedNative = SDL_SetTextureBlendMode(probe, d.premultipliedMode) == 0;
         SDL_DestroyTexture(probe);
     }
+    SDL_RendererInfo info;
+    d.software = SDL_GetRendererInfo(d.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     d.resetOutputSurface();
 }
 
@@ -104,11 +107,61 @@ void SdlRenderer::endFrame()
     }
 }
 
+namespace {
+
+// SDL's software renderer turns a two-triangle, axis-aligned rectangle into a plain copy with rotation and flips,
+// and gets it wrong when the texture runs crosswise (a sheet frame stored turned, or a quarter turn combined with
+// a mirror). Such quads go through as a fan around their centre, which keeps SDL on its triangle path.
+bool crosswiseRectangle(std::span<const RenderVertex> v)
+{
+    constexpr float eps = 1e-3f;
+    auto same = [](float a, float b) { return std::fabs(a - b) <= eps; };
+    for (std::size_t i = 0; i < 4; ++i) {
+        int sameX = 0;
+        int sameY = 0;
+        for (std::size_t j = 0; j < 4; ++j) {
+            sameX += same(v[i].position.x, v[j].position.x) ? 1 : 0;
+            sameY += same(v[i].position.y, v[j].position.y) ? 1 : 0;
+        }
+        if (sameX != 2 || sameY != 2) {
+            return false; // not an axis-aligned rectangle: SDL draws it as triangles anyway
+        }
+    }
+    for (std::size_t j = 1; j < 4; ++j) {
+        if (same(v[0].position.y, v[j].position.y)) {
+            // Along a horizontal edge the texture's v changes: the picture lies crosswise.
+            return !same(v[0].texCoord.y, v[j].texCoord.y);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void SdlRenderer::drawTriangles(const Texture2D* texture, std::span<const RenderVertex> vertices,
                                 std::span<const int> indices, BlendMode blend)
 {
     Impl& d = *m_impl;
     if (vertices.empty() || indices.size() < 3) {
+        return;
+    }
+    if (d.software && texture != nullptr && vertices.size() == 4 && indices.size() == 6 &&
+        crosswiseRectangle(vertices)) {
+        // Corners in rectangle order around the centre, whatever order the quad came in.
+        const Vec2 centre = (vertices[0].position + vertices[1].position + vertices[2].position + vertices[3].position) * 0.25f;
+        std::array<RenderVertex, 5> fan;
+        for (std::size_t i = 0; i < 4; ++i) {
+            fan[i] = vertices[i];
+        }
+        std::sort(fan.begin(), fan.begin() + 4, [&](const RenderVertex& a, const RenderVertex& b) {
+            return std::atan2(a.position.y - centre.y, a.position.x - centre.x) <
+                   std::atan2(b.position.y - centre.y, b.position.x - centre.x);
+        });
+        fan[4] = vertices[0];
+        fan[4].position = centre;
+        fan[4].texCoord = (vertices[0].texCoord + vertices[1].texCoord + vertices[2].texCoord + vertices[3].texCoord) * 0.25f;
+        static constexpr std::array<int, 12> kFan = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+        drawTriangles(texture, fan, kFan, blend);
         return;
     }
     SDL_Texture* sdlTexture = nullptr;

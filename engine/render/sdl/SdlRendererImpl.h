@@ -34,6 +34,7 @@ struct SdlRenderer::Impl {
     Size designSize;
     Size outputSize;
     bool premultipliedNative = false;
+    bool software = false;
     SDL_BlendMode premultipliedMode = SDL_BLENDMODE_BLEND;
 
     std::vector<Surface> surfaces;

@@ -107,3 +107,20 @@ TEST_F(Lookup, WritablePathFollowsXdgDataHomeAndIsCreated)
 }
 
 } // namespace
+
+// Regression: a relative assets directory (as given on the command line) found files whose reads then
+// failed, so every picture and sheet was missing.
+TEST_F(Lookup, ARelativeRootFindsAndReadsFromTheWorkingDirectory)
+{
+    put("iPad/Weapon/Weapon.plist", "sheet");
+    const fs::path previous = fs::current_path();
+    fs::current_path(fs::path(m_root).parent_path());
+    FileUtils* files = FileUtils::getInstance();
+    files->setResourceRoot(fs::path(m_root).filename().string());
+    files->setSearchResolutionsOrder({"iPad/Weapon"});
+    const std::string found = files->fullPathForFilename("Weapon.plist");
+    const std::vector<unsigned char> data = files->getFileData("Weapon.plist");
+    fs::current_path(previous);
+    EXPECT_EQ(found.front(), '/');
+    EXPECT_EQ(std::string(data.begin(), data.end()), "sheet");
+}

@@ -8,6 +8,9 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 namespace {
 
 using engine::Pixel;
@@ -44,6 +47,20 @@ TEST_F(TextureTest, PremultipliedAndStraightHalfRedBlendTheSame)
         got = at(renderFrame(sprite, engine::Color4B(0, 0, 0, 255)), 100, 100);
         EXPECT_TRUE(render_test::near(got, {64, 0, 0, 255}, 3)) << row.name << " at half opacity: " << render_test::describe(got);
     }
+}
+
+TEST_F(TextureTest, JpegPicturesLoadLikePng)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 40, 90, 200, 255));
+    ASSERT_EQ(IMG_SaveJPG(surface, (m_dir / "bg_1.jpg").string().c_str(), 95), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+    engine::Sprite* sprite = engine::Sprite::create("bg_1.jpg");
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(32, 32));
+    sprite->setPosition(100, 100);
+    const Pixel got = at(renderFrame(sprite), 100, 100);
+    EXPECT_TRUE(render_test::near(got, {40, 90, 200, 255}, 6)) << render_test::describe(got);
 }
 
 TEST_F(TextureTest, DefaultPixelFormatQuantisesNewTextures)
