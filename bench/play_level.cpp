@@ -72,7 +72,7 @@ Samples playLevel(bool draw, int& questions)
         pilot.afterFrame();
     }
     questions = pilot.levelEnded() ? 50 : 0;
-    std::printf("  %s\n", pilot.report().c_str());
+    std::fprintf(stderr, "%s\n", pilot.report().c_str());
     AppEntry::shutdown();
     return samples;
 }
@@ -104,7 +104,6 @@ Samples arenaOnly(int frames)
 int main()
 {
     int questions = 0;
-    std::printf("play_level: biology level 1, right autopilot, 1024x768 headless\n");
     const Samples logic = playLevel(false, questions);
     const Samples arena = arenaOnly(2000);
     const Samples whole = playLevel(true, questions);
@@ -114,15 +113,15 @@ int main()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
 
-    std::printf("| measure | value | goal |\n|---|---:|---|\n");
-    std::printf("| logic-only frame, median | %.3f ms | |\n", logic.percentile(0.5));
-    std::printf("| logic-only frame, 99th percentile | %.3f ms | < 0.3 ms |\n", logic.percentile(0.99));
-    std::printf("| arena-only frame, mean | %.3f ms | |\n", arena.mean());
-    std::printf("| whole frame, mean | %.3f ms | |\n", whole.mean());
-    std::printf("| whole frame / arena-only frame | %.2fx | < 1.5x |\n", whole.mean() / arena.mean());
-    std::printf("| draw calls per frame, median / max | %d / %d | < 40 |\n", calls.empty() ? 0 : calls[calls.size() / 2],
-                calls.empty() ? 0 : calls.back());
-    std::printf("| peak resident memory | %.1f MB | < 150 MB |\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
-    std::printf("| frames in the level | %zu | |\n", whole.ms.size());
+    // One "figure<TAB>value<TAB>unit" line each, for bench/run's table.
+    std::printf("logic-only frame, median\t%.4f\tms\n", logic.percentile(0.5));
+    std::printf("logic-only frame, 99th percentile (goal < 0.3)\t%.4f\tms\n", logic.percentile(0.99));
+    std::printf("arena-only frame, mean\t%.3f\tms\n", arena.mean());
+    std::printf("whole frame, mean\t%.3f\tms\n", whole.mean());
+    std::printf("whole frame / arena-only frame (goal < 1.5)\t%.2f\tx\n", whole.mean() / arena.mean());
+    std::printf("draw calls per frame, median\t%d\tcalls\n", calls.empty() ? 0 : calls[calls.size() / 2]);
+    std::printf("draw calls per frame, max (goal < 40)\t%d\tcalls\n", calls.empty() ? 0 : calls.back());
+    std::printf("peak resident memory (goal < 150)\t%.1f\tMB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("frames in the level\t%zu\tframes\n", whole.ms.size());
     return questions == 50 ? 0 : 1;
 }

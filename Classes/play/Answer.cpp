@@ -30,6 +30,8 @@ bool Answer::initAnswer(GameLayer* layer, AnswerEntryType entryType, const engin
                                       0.0f, 1.0f, 1.0f, 0.2f, "iconWoodenPlate");
     engine::Texture2D* texture = Utility::getSpriteRenderTex("iconWoodenPlate.png", text);
     if (!initWithTexture(texture, body, true)) {
+        // No usable shape: the body must not stay in the world, which would then never empty.
+        world->DestroyBody(body);
         return false;
     }
     body->SetGravityScale(0.0f);

@@ -133,7 +133,10 @@ bool GameLayer::init()
     Utility::getQuestions(m_questions.get());
     Utility::setTotalQuesLeft(0);
     Utility::scoreCount = 0;
-    if (m_questions->count() < static_cast<std::size_t>(kQuestionsPerLevel)) {
+    if (m_questions->count() == 0) {
+        engine::log("level %d has no questions in %s; it ends at once", Utility::getDefaultLevel(),
+                    Utility::dbName.c_str());
+    } else if (m_questions->count() < static_cast<std::size_t>(kQuestionsPerLevel)) {
         engine::log("level %d has %d questions; it ends after its last one", Utility::getDefaultLevel(),
                     static_cast<int>(m_questions->count()));
     }
@@ -277,7 +280,8 @@ void GameLayer::levelEnd()
     m_levelEnded = true;
     unschedule(kQuestionStepKey);
     const int needed = static_cast<int>(static_cast<float>(questionCount()) * kPassMark);
-    lastLevelEnd.passed = needed <= Utility::scoreCount;
+    // A level without questions (its table is missing) cannot be passed.
+    lastLevelEnd.passed = questionCount() > 0 && needed <= Utility::scoreCount;
     engine::Node* next = lastLevelEnd.passed ? static_cast<engine::Node*>(AnswersDisplayer::create())
                                              : static_cast<engine::Node*>(GameOverScreen::create(false));
     engine::Director::getInstance()->replaceScene(next);

@@ -12,6 +12,7 @@
 #include "engine/actions/Repeat.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Log.h"
 #include "engine/base/String.h"
 #include "engine/scene/Sprite.h"
 
@@ -67,7 +68,20 @@ void GameLayer::createAnswerOptions()
     for (int i = 0; i < 4; ++i) {
         generateAnswer();
     }
-    forEachPlate(m_plates.get(), [](Answer* plate, b2Body*) { plate->start(); });
+    bool anyPlate = false;
+    forEachPlate(m_plates.get(), [&anyPlate](Answer* plate, b2Body*) {
+        plate->start();
+        anyPlate = true;
+    });
+    if (!anyPlate) {
+        // Nothing could be built (the plate shape or the record is missing): the question is skipped,
+        // without costing a life, so that the level still runs to its end.
+        engine::log("question %d has no plates; skipped", Utility::getTotalQuesLeft() + 1);
+        m_plates->removeAllObjects();
+        m_plateCounter = 0;
+        Utility::setTotalQuesLeft(Utility::getTotalQuesLeft() + 1);
+        m_readyForNextQuestion = true;
+    }
 }
 
 void GameLayer::generateAnswer()
@@ -95,7 +109,16 @@ void GameLayer::generateAnswer()
     std::snprintf(key, sizeof key, "%s_%d", "answerDictionary", s_plateNumber);
     m_plates->setObject(plate, key);
     const int number = s_plateNumber++;
-    plate->initAnswer(this, column.entry, position, number, text.c_str(), m_world.get());
+    if (!plate->initAnswer(this, column.entry, position, number, text.c_str(), m_world.get())) {
+        // A plate without a usable shape would never leave the world: take it out again.
+        engine::log("plate \"%s\" could not be built", text.c_str());
+        if (b2Body* body = plate->getBody()) {
+            plate->setBody(nullptr);
+            destroyBody(body);
+        }
+        plate->removeFromParentAndCleanup(true);
+        m_plates->removeObjectForKey(key);
+    }
 }
 
 void GameLayer::checkPos()

@@ -80,6 +80,12 @@ void Texture2D::setImage(Image image, bool premultipliedAlpha)
     ++m_contentVersion;
 }
 
+void Texture2D::reloadImage(Image image)
+{
+    applyFormat(image, m_pixelFormat);
+    setImage(std::move(image), m_premultipliedAlpha);
+}
+
 Size Texture2D::getContentSize() const
 {
     return {static_cast<float>(m_image.getWidth()), static_cast<float>(m_image.getHeight())};

@@ -30,6 +30,8 @@ public:
     bool initWithImage(Image image, bool premultipliedAlpha = false);
     /// Replaces the pixels (same or new size); the backend uploads them again on next use.
     void setImage(Image image, bool premultipliedAlpha);
+    /// Replaces the pixels with a fresh read of the source, in the pixel format the texture was made with.
+    void reloadImage(Image image);
 
     int getPixelsWide() const { return m_image.getWidth(); }
     int getPixelsHigh() const { return m_image.getHeight(); }

@@ -134,7 +134,7 @@ void TextureCache::reloadAllTextures()
         }
         Image image;
         if (image.initWithData(FileUtils::getInstance()->getFileData(texture->getSourceFile()))) {
-            texture->setImage(std::move(image), false);
+            texture->reloadImage(std::move(image));
         }
     }
     if (Renderer* renderer = Director::getInstance()->getRenderer()) {
