@@ -6,9 +6,11 @@
 
 #include "app/AppEntry.h"
 #include "app/MessageBridge.h"
+#include "play/Autopilot.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -34,7 +36,23 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
         }
         return true;
     };
-    callbacks.frame = [](float dt) { AppEntry::frame(dt); };
+    // With an autopilot the level plays itself through the real touch dispatch; the program reports the
+    // level's end in one line and quits.
+    std::shared_ptr<Autopilot> pilot;
+    Autopilot::Mode mode = Autopilot::Mode::None;
+    if (Autopilot::parseMode(options.autopilot, mode)) {
+        pilot = std::make_shared<Autopilot>(mode);
+    }
+    callbacks.frame = [pilot](float dt) {
+        AppEntry::frame(dt);
+        if (pilot && !pilot->levelEnded()) {
+            pilot->afterFrame();
+            if (pilot->levelEnded()) {
+                std::printf("%s\n", pilot->report().c_str());
+                std::fflush(stdout);
+            }
+        }
+    };
     callbacks.touchBegan = AppEntry::touchBegan;
     callbacks.touchMoved = AppEntry::touchMoved;
     callbacks.touchEnded = AppEntry::touchEnded;
@@ -42,7 +60,9 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     callbacks.backKey = AppEntry::backKey;
     callbacks.enterBackground = AppEntry::enterBackground;
     callbacks.enterForeground = AppEntry::enterForeground;
-    callbacks.wantsQuit = []() { return engine::Director::getInstance()->isEnded(); };
+    callbacks.wantsQuit = [pilot]() {
+        return engine::Director::getInstance()->isEnded() || (pilot && pilot->levelEnded());
+    };
     callbacks.shutdown = []() {
         AppEntry::shutdown();
         MessageBridge::setPeer(nullptr);

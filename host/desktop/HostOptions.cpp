@@ -31,7 +31,8 @@ bool parseSize(const std::string& text, int& w, int& h)
 const char* HostOptions::usage()
 {
     return "usage: slicequiz [--window WxH] [--headless] [--frames N] [--screenshot FILE.png]\n"
-           "                 [--data-dir DIR] [--assets DIR] [--seed N] [--subject bio|physical|psych --level N]\n";
+           "                 [--data-dir DIR] [--assets DIR] [--seed N] [--subject bio|physical|psych --level N]\n"
+           "                 [--autopilot right|wrong|none]\n";
 }
 
 bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string& error)
@@ -93,6 +94,12 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
             if (!value(options.subject)) {
                 return false;
             }
+        } else if (arg == "--autopilot") {
+            if (!value(v) || (v != "right" && v != "wrong" && v != "none")) {
+                error = error.empty() ? "--autopilot wants right, wrong or none, got \"" + v + "\"" : error;
+                return false;
+            }
+            options.autopilot = v;
         } else {
             error = "unknown argument \"" + arg + "\"";
             return false;
@@ -100,6 +107,10 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
     }
     if (!options.subject.empty() && options.level == 0) {
         options.level = 1;
+    }
+    if (!options.autopilot.empty() && options.subject.empty()) {
+        error = "--autopilot plays a level: give --subject (and --level)";
+        return false;
     }
     return true;
 }

@@ -18,6 +18,8 @@ struct HostOptions {
     /// Tester's shortcut into a level: subject ("bio", "physical", "psych") and level number.
     std::string subject;
     int level = 0;
+    /// "right", "wrong" or "none": plays the level by itself and quits when it ends; needs a subject.
+    std::string autopilot;
     bool help = false;
 
     /// Parses argv; false with a message naming the bad argument.

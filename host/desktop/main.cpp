@@ -62,10 +62,8 @@ int main(int argc, char** argv)
             dt = dt > 0.1f ? 0.1f : dt;
             last = now;
         }
+        // Headless frames run back to back, as fast as the machine allows.
         app.frame(dt);
-        if (options.headless && !options.frames) {
-            SDL_Delay(16);
-        }
     }
     int status = 0;
     if (!options.screenshot.empty()) {
