@@ -145,6 +145,7 @@ void LabelBMFont::relayout()
 {
     m_layout = m_config ? m_config->layout(m_text, m_width, m_alignment) : BMFontLayout();
     setContentSize(Size(m_layout.width, m_layout.height));
+    m_bakeDirty = true;
 }
 
 void LabelBMFont::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
@@ -153,6 +154,48 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
         return;
     }
     const Color4B color(getColor(), getOpacity());
+    if (m_bakeDirty) {
+        m_bakeDirty = false;
+        m_baked.reset();
+        m_scaled.reset();
+        bake();
+    }
+    if (!m_baked) {
+        drawGlyphs(renderer, nodeToWorld, color);
+        return;
+    }
+    const Rect& r = m_bakedBounds;
+    static const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+    const AffineTransform& t = nodeToWorld;
+    if (t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0 && (t.a != 1 || t.d != 1)) {
+        // Only scaled and moved: draw a picture made at the drawn size, copied texel for texel.
+        if (Texture2D* scaled = scaledPicture(t.a, t.d)) {
+            const Vec2 topLeft = t.applyToPoint(Vec2(r.getMinX(), r.getMaxY()));
+            const float w = static_cast<float>(scaled->getPixelsWide());
+            const float h = static_cast<float>(scaled->getPixelsHigh());
+            const RenderVertex quad[4] = {
+                {topLeft, color, Vec2(0, 0)},
+                {Vec2(topLeft.x + w, topLeft.y), color, Vec2(1, 0)},
+                {Vec2(topLeft.x + w, topLeft.y - h), color, Vec2(1, 1)},
+                {Vec2(topLeft.x, topLeft.y - h), color, Vec2(0, 1)},
+            };
+            renderer.drawTriangles(scaled, quad, kQuadIndices,
+                                   scaled->hasPremultipliedAlpha() ? BlendMode::Premultiplied : BlendMode::Straight);
+            return;
+        }
+    }
+    const RenderVertex quad[4] = {
+        {nodeToWorld.applyToPoint(Vec2(r.getMinX(), r.getMaxY())), color, Vec2(0, 0)},
+        {nodeToWorld.applyToPoint(Vec2(r.getMaxX(), r.getMaxY())), color, Vec2(1, 0)},
+        {nodeToWorld.applyToPoint(Vec2(r.getMaxX(), r.getMinY())), color, Vec2(1, 1)},
+        {nodeToWorld.applyToPoint(Vec2(r.getMinX(), r.getMinY())), color, Vec2(0, 1)},
+    };
+    renderer.drawTriangles(m_baked.get(), quad, kQuadIndices,
+                           m_baked->hasPremultipliedAlpha() ? BlendMode::Premultiplied : BlendMode::Straight);
+}
+
+void LabelBMFont::drawGlyphs(Renderer& renderer, const AffineTransform& nodeToWorld, const Color4B& color)
+{
     std::vector<RenderVertex> vertices;
     std::vector<int> indices;
     for (std::size_t p = 0; p < m_pages.size(); ++p) {

@@ -45,6 +45,11 @@ public:
 private:
     LabelBMFont() = default;
     void relayout();
+    /// Composes the laid-out glyphs into one picture (when the text changed); false when it cannot.
+    bool bake();
+    /// The baked picture resampled to the drawn size (when the label is only scaled and moved).
+    Texture2D* scaledPicture(float scaleX, float scaleY);
+    void drawGlyphs(Renderer& renderer, const AffineTransform& nodeToWorld, const Color4B& color);
 
     std::string m_text;
     std::string m_fntFile;
@@ -54,6 +59,14 @@ private:
     std::vector<RefPtr<Texture2D>> m_pages;
     std::vector<int> m_pageIds;
     BMFontLayout m_layout;
+    /// The text as one picture, drawn as one quad: a software renderer copies it at once instead of glyph
+    /// by glyph. Made again after every change of the layout.
+    RefPtr<Texture2D> m_baked;
+    Rect m_bakedBounds;
+    bool m_bakeDirty = true;
+    RefPtr<Texture2D> m_scaled;
+    float m_scaledX = 0;
+    float m_scaledY = 0;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/render/Triangulator.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -38,13 +39,90 @@ void PolygonNode::setTexture(Texture2D* texture)
     m_texture = texture;
 }
 
+namespace {
+
+/// Bounds past which a baked picture would cost more memory than it saves: such polygons draw as triangles.
+constexpr int kMaxBakedSide = 2048;
+
+} // namespace
+
+bool PolygonNode::bake()
+{
+    const Image& source = m_texture->getImage();
+    float minX = m_points[0].x, maxX = minX, minY = m_points[0].y, maxY = minY;
+    for (const Vec2& p : m_points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const int left = static_cast<int>(std::floor(minX));
+    const int bottom = static_cast<int>(std::floor(minY));
+    const int width = static_cast<int>(std::ceil(maxX)) - left;
+    const int height = static_cast<int>(std::ceil(maxY)) - bottom;
+    if (source.isEmpty() || width <= 0 || height <= 0 || width > kMaxBakedSide || height > kMaxBakedSide) {
+        return false;
+    }
+    // Row 0 of the baked picture is its top, as for a picture loaded from a file.
+    Image baked(width, height);
+    const int srcW = source.getWidth();
+    const int srcH = source.getHeight();
+    const float texW = static_cast<float>(srcW);
+    std::vector<float> crossings;
+    for (int row = 0; row < height; ++row) {
+        const float y = static_cast<float>(bottom + height - row) - 0.5f;
+        // Where the row's centre line crosses the outline; the pixels between pairs of crossings are inside.
+        crossings.clear();
+        for (std::size_t i = 0, j = m_points.size() - 1; i < m_points.size(); j = i++) {
+            const Vec2& a = m_points[i];
+            const Vec2& b = m_points[j];
+            if ((a.y <= y) != (b.y <= y)) {
+                crossings.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+            }
+        }
+        std::sort(crossings.begin(), crossings.end());
+        // The texture mapping: v = 1 - y / width, nearest texel, clamped to the edge.
+        const int srcRow = std::clamp(static_cast<int>(std::floor((1.0f - y / texW) * static_cast<float>(srcH))), 0,
+                                      srcH - 1);
+        for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            const int from = std::max(0, static_cast<int>(std::ceil(crossings[k] - 0.5f)) - left);
+            const int to = std::min(width, static_cast<int>(std::ceil(crossings[k + 1] - 0.5f)) - left);
+            for (int col = from; col < to; ++col) {
+                const float x = static_cast<float>(left + col) + 0.5f;
+                const int srcCol = std::clamp(static_cast<int>(std::floor(x)), 0, srcW - 1); // u = x / width
+                baked.setPixel(col, row, source.getPixel(srcCol, srcRow));
+            }
+        }
+    }
+    m_baked = Texture2D::createWithImage(baked, m_texture->hasPremultipliedAlpha());
+    if (!m_baked) {
+        return false;
+    }
+    m_baked->setAliasTexParameters();
+    m_bakedBounds = Rect(static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(width),
+                         static_cast<float>(height));
+    return true;
+}
+
+Texture2D* PolygonNode::getBakedTexture()
+{
+    if (!m_texture || m_points.size() < 3) {
+        return nullptr;
+    }
+    if (m_bakedFrom != m_texture.get() || m_bakedVersion != m_texture->getContentVersion()) {
+        m_baked.reset();
+        m_bakedFrom = m_texture.get();
+        m_bakedVersion = m_texture->getContentVersion();
+        bake();
+    }
+    return m_baked.get();
+}
+
 void PolygonNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
 {
     if (!m_texture || m_triangles.empty()) {
         return;
     }
-    // Both coordinates divide by the width, as the plate art is laid out for.
-    const float texW = static_cast<float>(m_texture->getPixelsWide());
     const bool premultiplied = m_texture->hasPremultipliedAlpha();
     Color4B color(getColor(), getOpacity());
     if (premultiplied) {
@@ -52,6 +130,27 @@ void PolygonNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
         color.g = static_cast<std::uint8_t>(color.g * color.a / 255);
         color.b = static_cast<std::uint8_t>(color.b * color.a / 255);
     }
+    Texture2D* baked = getBakedTexture();
+    if (!baked) {
+        drawTriangles(renderer, nodeToWorld, color, premultiplied);
+        return;
+    }
+    const Rect& r = m_bakedBounds;
+    const RenderVertex quad[4] = {
+        {nodeToWorld.applyToPoint(Vec2(r.getMinX(), r.getMaxY())), color, Vec2(0, 0)},
+        {nodeToWorld.applyToPoint(Vec2(r.getMaxX(), r.getMaxY())), color, Vec2(1, 0)},
+        {nodeToWorld.applyToPoint(Vec2(r.getMaxX(), r.getMinY())), color, Vec2(1, 1)},
+        {nodeToWorld.applyToPoint(Vec2(r.getMinX(), r.getMinY())), color, Vec2(0, 1)},
+    };
+    static const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+    renderer.drawTriangles(baked, quad, kQuadIndices, premultiplied ? BlendMode::Premultiplied : BlendMode::Straight);
+}
+
+void PolygonNode::drawTriangles(Renderer& renderer, const AffineTransform& nodeToWorld, const Color4B& color,
+                                bool premultiplied)
+{
+    // Both coordinates divide by the width, as the plate art is laid out for.
+    const float texW = static_cast<float>(m_texture->getPixelsWide());
     m_vertices.resize(m_points.size());
     for (std::size_t i = 0; i < m_points.size(); ++i) {
         const Vec2& p = m_points[i];

@@ -12,7 +12,9 @@ namespace engine {
 
 /// Retains its texture (a new one replaces and releases the old). The points are in node pixels, either winding,
 /// triangulated once by ear clipping. Sampling is nearest-neighbour and clamped to the edge. No content size:
-/// the local origin is wherever the transform puts it.
+/// the local origin is wherever the transform puts it. It draws as one quad over the polygon's bounds with a
+/// picture baked from the texture (texels outside the polygon transparent), made again when the texture
+/// changes: the same pixels as the triangles, at the cost of a plain copy on a software renderer.
 class PolygonNode : public Node {
 public:
     /// Autoreleased; null when the set-up fails.
@@ -29,14 +31,25 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
+    /// The picture drawn for the polygon (made on demand); null when the polygon draws as triangles.
+    Texture2D* getBakedTexture();
+
 protected:
     PolygonNode() = default;
 
 private:
+    bool bake();
+    void drawTriangles(Renderer& renderer, const AffineTransform& nodeToWorld, const Color4B& color,
+                       bool premultiplied);
+
     std::vector<Vec2> m_points;
     std::vector<int> m_triangles;
     RefPtr<Texture2D> m_texture;
     std::vector<RenderVertex> m_vertices;
+    RefPtr<Texture2D> m_baked;
+    const Texture2D* m_bakedFrom = nullptr;
+    unsigned m_bakedVersion = 0;
+    Rect m_bakedBounds;
 };
 
 } // namespace engine

@@ -15,6 +15,10 @@ import plistlib
 import sys
 from concurrent.futures import ProcessPoolExecutor
 
+# Frames are stored upright: the game draws these frames every frame, and an upright frame is a plain
+# copy for the software renderer, where a turned one is drawn as triangles, many times slower.
+ROTATE_FRAMES = False
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "common"))
@@ -83,7 +87,7 @@ def task_ninja(out, size, look):
     for name, img in frames:
         if weapons.touches_edge(img):
             raise style.ArtError("ninja.py", f"{name} leaves the body canvas")
-    sheets.write_sheet(os.path.join(out, dirs["ninja"]), look + "_Anim", frames)
+    sheets.write_sheet(os.path.join(out, dirs["ninja"]), look + "_Anim", frames, allow_rotate=ROTATE_FRAMES)
 
 
 def _swing_trail(number, i):
@@ -127,21 +131,21 @@ def task_weapon(out, size, number):
     for look, prefix in LOOKS.items():
         rn, sn, an = weapon_frame_names(prefix, drawn)
         frames = list(zip(rn, rest)) + list(zip(sn, sw)) + [(an, air)]
-        sheets.write_sheet(os.path.join(out, dirs["in_hand"]), WEAPON_SHEET[look] % number, frames)
+        sheets.write_sheet(os.path.join(out, dirs["in_hand"]), WEAPON_SHEET[look] % number, frames, allow_rotate=ROTATE_FRAMES)
 
 
 def task_faces(out, size):
     import masks
     scale, dirs = SIZES[size]
     frames = [("face_%d.png" % n, masks.draw_mask(n, FACE_HEIGHT, scale)) for n in range(1, 12)]
-    sheets.write_sheet(os.path.join(out, dirs["face"]), "Face", frames)
+    sheets.write_sheet(os.path.join(out, dirs["face"]), "Face", frames, allow_rotate=ROTATE_FRAMES)
 
 
 def task_masks(out, size, sheet):
     import masks
     scale, dirs = SIZES[size]
     frames = [("mask_%d.png" % n, masks.draw_mask(n, MASK_FACE_HEIGHT, scale)) for n in MASK_SHEETS[sheet]]
-    sheets.write_sheet(os.path.join(out, dirs["armory"]), sheet, frames)
+    sheets.write_sheet(os.path.join(out, dirs["armory"]), sheet, frames, allow_rotate=ROTATE_FRAMES)
 
 
 def _throw_fly(scale):
@@ -160,7 +164,7 @@ def task_in_hand_items(out, size):
         angle = -90 if number == 7 else -32  # the kama stands upright (the stand anchors it near its foot)
         frames.append(("%d.png" % image, weapons.item_picture(weapons.IN_HAND[number], angle, ITEM_LONGEST, scale)))
     frames += [f for f in _throw_fly(scale) if f[0] == "10.png"]
-    sheets.write_sheet(os.path.join(out, dirs["in_hand"]), "WeaponInHand", frames)
+    sheets.write_sheet(os.path.join(out, dirs["in_hand"]), "WeaponInHand", frames, allow_rotate=ROTATE_FRAMES)
 
 
 def task_throw(out, size):
@@ -170,9 +174,9 @@ def task_throw(out, size):
     frames = [f for f in fly if f[0] != "10.png"]
     frames += [("throw_%d.png" % k, weapons.item_picture(weapons.THROW[k], -20 if k != 3 else 0,
                                                           THROW_ITEM_LONGEST, scale)) for k in (1, 2, 3)]
-    sheets.write_sheet(os.path.join(out, dirs["weapon"]), "WeaponThrow", frames)
+    sheets.write_sheet(os.path.join(out, dirs["weapon"]), "WeaponThrow", frames, allow_rotate=ROTATE_FRAMES)
     # "Weapon", loaded with the play scene: the four pictures of weapons in flight.
-    sheets.write_sheet(os.path.join(out, dirs["weapon"]), "Weapon", fly)
+    sheets.write_sheet(os.path.join(out, dirs["weapon"]), "Weapon", fly, allow_rotate=ROTATE_FRAMES)
 
 
 def task_plates(out, size):

@@ -105,9 +105,47 @@ void SdlRenderer::endFrame()
         }
         SDL_RenderPresent(d.renderer);
     }
+    d.tints.endFrame();
 }
 
 namespace {
+
+/// A software renderer copies a rectangle drawn at its texels' own size fastest when it lands on whole pixels;
+/// at a fractional position it becomes a stretched copy, one pixel narrower or wider and several times slower.
+void snapUnscaledQuad(SDL_Vertex* quad, int texWidth, int texHeight)
+{
+    float minX = quad[0].position.x, maxX = minX, minY = quad[0].position.y, maxY = minY;
+    float minU = quad[0].tex_coord.x, maxU = minU, minV = quad[0].tex_coord.y, maxV = minV;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, quad[i].position.x);
+        maxX = std::max(maxX, quad[i].position.x);
+        minY = std::min(minY, quad[i].position.y);
+        maxY = std::max(maxY, quad[i].position.y);
+        minU = std::min(minU, quad[i].tex_coord.x);
+        maxU = std::max(maxU, quad[i].tex_coord.x);
+        minV = std::min(minV, quad[i].tex_coord.y);
+        maxV = std::max(maxV, quad[i].tex_coord.y);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint& p = quad[i].position;
+        const bool onX = std::abs(p.x - minX) < 1e-3f || std::abs(p.x - maxX) < 1e-3f;
+        const bool onY = std::abs(p.y - minY) < 1e-3f || std::abs(p.y - maxY) < 1e-3f;
+        if (!onX || !onY) {
+            return; // turned: not a rectangle copy
+        }
+    }
+    const float texelsWide = (maxU - minU) * static_cast<float>(texWidth);
+    const float texelsHigh = (maxV - minV) * static_cast<float>(texHeight);
+    if (std::abs((maxX - minX) - texelsWide) > 0.01f || std::abs((maxY - minY) - texelsHigh) > 0.01f) {
+        return; // really scaled
+    }
+    const float dx = std::round(minX) - minX;
+    const float dy = std::round(minY) - minY;
+    for (int i = 0; i < 4; ++i) {
+        quad[i].position.x += dx;
+        quad[i].position.y += dy;
+    }
+}
 
 // SDL's software renderer turns a two-triangle, axis-aligned rectangle into a plain copy with rotation and flips,
 // and gets it wrong when the texture runs crosswise (a sheet frame stored turned, or a quarter turn combined with
@@ -179,6 +217,12 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, std::span<const Render
         d.flush();
         d.batchTexture = sdlTexture;
         d.batchBlend = mode;
+        d.batchSource = texture;
+        d.batchColour = vertices[0].color;
+        d.batchOneColour = true;
+    }
+    for (const RenderVertex& v : vertices) {
+        d.batchOneColour = d.batchOneColour && v.color == d.batchColour;
     }
     const Impl::Surface& s = d.surfaces.back();
     const int base = static_cast<int>(d.batchVertices.size());
@@ -199,6 +243,10 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, std::span<const Render
         out.tex_coord.x = v.texCoord.x;
         out.tex_coord.y = v.texCoord.y;
         d.batchVertices.push_back(out);
+    }
+    if (d.software && texture != nullptr && vertices.size() == 4) {
+        snapUnscaledQuad(&d.batchVertices[static_cast<std::size_t>(base)], texture->getPixelsWide(),
+                         texture->getPixelsHigh());
     }
     const int count = static_cast<int>(vertices.size());
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {

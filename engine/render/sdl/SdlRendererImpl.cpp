@@ -59,6 +59,20 @@ void SdlRenderer::Impl::flush()
     if (batchIndices.empty()) {
         return;
     }
+    const Color4B white(255, 255, 255, 255);
+    if (software && batchSource != nullptr && batchOneColour && !(batchColour == white) &&
+        batchVertices.size() == 4 && batchIndices.size() == 6) {
+        if (Texture2D* tinted = tints.tinted(*batchSource, batchColour)) {
+            BlendMode blend = batchSource->hasPremultipliedAlpha() ? BlendMode::Premultiplied : BlendMode::Straight;
+            if (SDL_Texture* copy = upload(*tinted, false, blend)) {
+                batchTexture = copy;
+                for (SDL_Vertex& v : batchVertices) {
+                    v.color = SDL_Color{255, 255, 255, 255};
+                }
+            }
+        }
+    }
+    batchSource = nullptr;
     if (batchTexture != nullptr) {
         SDL_SetTextureBlendMode(batchTexture, batchBlend);
     } else {

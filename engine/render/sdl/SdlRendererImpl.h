@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "engine/render/sdl/TintCache.h"
 
 #include <SDL.h>
 
@@ -45,6 +46,12 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Vertex> batchVertices;
     std::vector<int> batchIndices;
     int drawCalls = 0;
+    /// Software renderer only: a lone quad of a small texture drawn with a colour uses a tinted copy
+    /// (see TintCache); batches of several quads keep their vertex colours.
+    TintCache tints;
+    const Texture2D* batchSource = nullptr;
+    Color4B batchColour;
+    bool batchOneColour = true;
 
     ~Impl();
     void flush();
