@@ -117,13 +117,13 @@ int main()
     }
     const double clearMs = medianMs(clearOnly);
     const double spriteMs = medianMs(sprites);
-    std::printf("render_sprites (1024x768, software renderer, median of %d frames)\n", kFrames);
-    std::printf("  %-40s %10.3f ms\n", "clear-only frame", clearMs);
-    std::printf("  %-40s %10.3f ms\n", "1000 rotated, scaled sprites of one sheet", spriteMs);
-    std::printf("  %-40s %10.1f x\n", "sprite frame / clear-only frame", spriteMs / clearMs);
-    std::printf("  %-40s %10.3f ms\n", "1000 upright unscaled sprites", medianMs(uprightSprites));
-    std::printf("  %-40s %10d\n", "draw calls, clear-only frame", clearCalls);
-    std::printf("  %-40s %10d\n", "draw calls, 1000-sprite frame", spriteCalls);
+    // One "figure<TAB>value<TAB>unit" line each (1024x768, software renderer, medians), for bench/run.
+    std::printf("clear-only frame\t%.3f\tms\n", clearMs);
+    std::printf("1000 rotated, scaled sprites of one sheet\t%.3f\tms\n", spriteMs);
+    std::printf("sprite frame / clear-only frame\t%.1f\tx\n", spriteMs / clearMs);
+    std::printf("1000 upright unscaled sprites\t%.3f\tms\n", medianMs(uprightSprites));
+    std::printf("draw calls, clear-only frame\t%d\tcalls\n", clearCalls);
+    std::printf("draw calls, 1000-sprite frame\t%d\tcalls\n", spriteCalls);
 
     root = nullptr;
     upright = nullptr;
