@@ -6,6 +6,7 @@
 #include "data/Utility.h"
 #include "play/GameLayer.h"
 #include "play/GameScene.h"
+#include "screens/SubjectChoice.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -78,21 +79,9 @@ void frame(float dt)
 bool startLevel(const std::string& subject, int level)
 {
     // The subject statics as the subject screens set them.
-    if (subject == "psych") {
-        Utility::currentGameType = 1;
-        Utility::dbName = "db_psych.sqlite";
-    } else if (subject == "bio") {
-        Utility::currentGameType = 2;
-        Utility::dbName = "db_bio.sqlite";
-    } else if (subject == "physical") {
-        Utility::currentGameType = 3;
-        Utility::dbName = "db_physical.sqlite";
-    } else {
-        engine::log("unknown subject %s (bio, physical or psych)", subject.c_str());
+    if (!selectSubject(subject)) {
         return false;
     }
-    Utility::theLevelStructure();
-    Utility::totalLevels = Utility::normalLevelCount + Utility::bonusLevelCount;
     Utility::theCurrentSubject = level > Utility::normalLevelCount ? 2 : 1;
     Utility::setDefaultLevel(level);
     engine::Director::getInstance()->replaceScene(GameScene::create());

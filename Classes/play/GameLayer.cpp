@@ -30,6 +30,7 @@
 #include "engine/director/TransitionFade.h"
 #include "engine/physics/ShapeCache.h"
 #include "engine/render/TextAlignment.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -153,6 +154,7 @@ bool GameLayer::init()
     m_contactListener = std::make_unique<MyContactListener>(this);
     m_world->SetContactListener(m_contactListener.get());
 
+    engine::Texture2D::setDefaultAlphaPixelFormat(engine::PixelFormat::RGBA8888);
     char arena[32];
     std::snprintf(arena, sizeof arena, "bg_%d.jpg", Utility::getBg());
     engine::Sprite* background = engine::Sprite::create(arena);

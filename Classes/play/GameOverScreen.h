@@ -1,5 +1,6 @@
 // The board that closes a level: congratulations when it was passed, game over when it was failed.
-// For now it records the best score and shows the score; the buttons onwards are built on top of it.
+// For now it records the best score, shows the score and offers home, retry and the next level; the full
+// board (leaderboard, sharing, level groups) is built on top of it.
 #pragma once
 
 #include "engine/scene/Scene.h"

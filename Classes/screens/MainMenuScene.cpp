@@ -1,10 +1,46 @@
-// Plain first scene: a dark backdrop, and the menu music when it enters the stage.
+// Plain front door: backdrop, subject buttons, menu music, and the back key asking the platform to quit.
 #include "screens/MainMenuScene.h"
 
+#include "app/MessageBridge.h"
 #include "data/Utility.h"
+#include "screens/StandInMenu.h"
 
 #include "engine/director/Director.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/Layer.h"
+
+namespace {
+
+/// Takes the back key: the platform side asks the player and answers "backClicListener" to quit.
+class QuitOnBack : public engine::Layer {
+public:
+    static QuitOnBack* create()
+    {
+        auto* layer = new QuitOnBack();
+        if (!layer->init()) {
+            delete layer;
+            return nullptr;
+        }
+        layer->autorelease();
+        layer->setKeypadEnabled(true);
+        return layer;
+    }
+
+    void keyBackClicked() override
+    {
+        MessageBridge::removeSelectorsInGroup("MainMenuSceneSelectors");
+        MessageBridge::addSelector("MainMenuSceneSelectors", "backClicListener", this,
+                                   [](engine::Node*, engine::Dictionary*) {
+                                       engine::Director::getInstance()->end();
+                                       MessageBridge::removeSelectorsInGroup("MainMenuSceneSelectors");
+                                   });
+        MessageBridge::sendMessage("quitGame", nullptr);
+    }
+
+private:
+    QuitOnBack() = default;
+};
+
+} // namespace
 
 MainMenuScene* MainMenuScene::create()
 {
@@ -22,7 +58,8 @@ bool MainMenuScene::init()
     if (!engine::Scene::init()) {
         return false;
     }
-    addChild(engine::LayerColor::create(engine::Color4B(24, 16, 10, 255)), -1);
+    addSubjectButtons(this);
+    addChild(QuitOnBack::create());
     return true;
 }
 

@@ -1,5 +1,5 @@
-// The first scene of the game. For now a plain scene that plays the menu music; the front door with its
-// buttons is built on top of it.
+// The first scene of the game. For now a plain front door: the menu music, one button per subject and
+// the quit question on the back key; the full main menu is built on top of it.
 #pragma once
 
 #include "engine/scene/Scene.h"

@@ -1,7 +1,7 @@
-// Plain level-group picker scene.
+// Plain level-group picker: the subject buttons.
 #include "screens/SubjectSelectionScreen.h"
 
-#include "engine/scene/LayerColor.h"
+#include "screens/StandInMenu.h"
 
 SubjectSelectionScreen* SubjectSelectionScreen::create()
 {
@@ -19,6 +19,6 @@ bool SubjectSelectionScreen::init()
     if (!engine::Scene::init()) {
         return false;
     }
-    addChild(engine::LayerColor::create(engine::Color4B(20, 30, 24, 255)), -1);
+    addSubjectButtons(this);
     return true;
 }

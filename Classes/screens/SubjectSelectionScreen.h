@@ -1,5 +1,5 @@
-// The level-group picker of the chosen subject. For now a plain scene; the
-// subject and group buttons are built on top of it.
+// The level-group picker of the chosen subject. For now a plain screen with one button per subject;
+// the subject and group buttons are built on top of it.
 #pragma once
 
 #include "engine/scene/Scene.h"
