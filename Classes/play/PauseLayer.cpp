@@ -1,7 +1,26 @@
-// Pause overlay: black at opacity 100 over the level.
+// Pause overlay: black at opacity 100 over the level, its panel and buttons.
 #include "play/PauseLayer.h"
 
+#include "data/Utility.h"
 #include "play/GameLayer.h"
+#include "screens/MainMenuScene.h"
+#include "screens/SubjectSelectionScreen.h"
+
+#include "engine/director/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/MenuItemToggle.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+/// A toggle state whose normal and selected images are the same picture.
+engine::MenuItemSprite* toggleState(const char* picture)
+{
+    return engine::MenuItemSprite::create(engine::Sprite::create(picture), engine::Sprite::create(picture), nullptr);
+}
+
+} // namespace
 
 PauseLayer* PauseLayer::create(GameLayer* layer)
 {
@@ -20,5 +39,81 @@ bool PauseLayer::initWithGameLayer(GameLayer* layer)
         return false;
     }
     m_gameLayer = layer;
+    const engine::Size win = layer->getWindowSize();
+    auto handler = [this](engine::Ref* sender) { menuCallBack(sender); };
+
+    engine::Sprite* panel = engine::Sprite::create("Pause.png");
+    panel->setPosition(0.5f * win.width, 0.5f * win.height);
+    addChild(panel);
+    const engine::Size panelSize = panel->getContentSize();
+
+    engine::MenuItemSprite* close = engine::MenuItemSprite::createWithPressedLook("closeButton.png", handler);
+    close->setTag(kClose);
+    const engine::Size closeSize = close->getContentSize();
+    engine::Menu* closeMenu = engine::Menu::create(close);
+    closeMenu->setPosition(panel->getPositionX() + 0.5f * panelSize.width - 1.25f * closeSize.width,
+                           panel->getPositionY() + 0.5f * panelSize.height - closeSize.height);
+    addChild(closeMenu, 1);
+
+    engine::MenuItemToggle* music =
+        engine::MenuItemToggle::createWithCallback(handler, toggleState("Sound.png"), toggleState("SoundOff.png"));
+    music->setTag(kMusic);
+    music->setSelectedIndex(Utility::getBGMusicPlaying() ? 0 : 1);
+    // The second switch changes its picture only.
+    engine::MenuItemToggle* second =
+        engine::MenuItemToggle::createWithCallback(handler, toggleState("music.png"), toggleState("MusicOff.png"));
+    second->setTag(kSecondToggle);
+    second->setSelectedIndex(0);
+
+    engine::MenuItemSprite* home = engine::MenuItemSprite::createWithPressedLook("HomeIcon.png", handler);
+    home->setTag(kHome);
+    engine::MenuItemSprite* menuButton = engine::MenuItemSprite::createWithPressedLook("Menu.png", handler);
+    menuButton->setTag(kMenu);
+    engine::MenuItemSprite* play = engine::MenuItemSprite::createWithPressedLook("Play.png", handler);
+    play->setTag(kPlay);
+    // The armory button joins the row with the armory screens.
+    engine::Menu* row = engine::Menu::create(music, second, home, menuButton, play);
+    row->alignItemsHorizontallyWithPadding(-music->getContentSize().width / 50.0f);
+    row->setPosition(0.5f * win.width, 0.48f * win.height);
+    addChild(row, 1);
     return true;
+}
+
+void PauseLayer::resume()
+{
+    m_gameLayer->removePauseLayer();
+    Utility::stopMusic();
+    Utility::playOrPauseMusic("gamePlayTheme.mp3");
+}
+
+void PauseLayer::menuCallBack(engine::Ref* sender)
+{
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node) {
+        return;
+    }
+    // Closing the overlay releases it: keep what the handler still needs.
+    GameLayer* layer = m_gameLayer;
+    switch (node->getTag()) {
+    case kClose:
+    case kPlay:
+        resume();
+        break;
+    case kMusic: {
+        const bool on = !Utility::getBGMusicPlaying();
+        Utility::setBGMusicPlaying(on);
+        Utility::changeMusicVolume(on ? 1.0f : 0.0f);
+        break;
+    }
+    case kHome:
+        layer->removePauseLayer();
+        engine::Director::getInstance()->replaceScene(MainMenuScene::create());
+        break;
+    case kMenu:
+        layer->removePauseLayer();
+        engine::Director::getInstance()->replaceScene(SubjectSelectionScreen::create());
+        break;
+    default:
+        break;
+    }
 }

@@ -1,4 +1,5 @@
-// The pause overlay laid over a running level: a translucent layer that freezes play until it closes.
+// The pause overlay laid over a running level: a translucent layer with resume, the music switch and the
+// ways out to the subject screen and the main menu.
 #pragma once
 
 #include "engine/scene/LayerColor.h"
@@ -9,9 +10,14 @@ class PauseLayer : public engine::LayerColor {
 public:
     static PauseLayer* create(GameLayer* layer);
     virtual bool initWithGameLayer(GameLayer* layer);
+    /// The buttons' one handler, by the sender's tag; other tags do nothing.
+    void menuCallBack(engine::Ref* sender);
     GameLayer* getGameLayer() const { return m_gameLayer; }
+
+    enum Tag { kClose = 1, kMusic = 2, kSecondToggle = 3, kMenu = 5, kPlay = 6, kHome = 7, kArmory = 8 };
 
 private:
     PauseLayer() = default;
+    void resume();
     GameLayer* m_gameLayer = nullptr;
 };
