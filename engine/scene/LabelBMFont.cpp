@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TexturedQuad.h"
 
 #include <map>
 #include <set>
@@ -164,34 +165,19 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
         drawGlyphs(renderer, nodeToWorld, color);
         return;
     }
-    const Rect& r = m_bakedBounds;
-    static const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
     const AffineTransform& t = nodeToWorld;
     if (t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0 && (t.a != 1 || t.d != 1)) {
         // Only scaled and moved: draw a picture made at the drawn size, copied texel for texel.
         if (Texture2D* scaled = scaledPicture(t.a, t.d)) {
-            const Vec2 topLeft = t.applyToPoint(Vec2(r.getMinX(), r.getMaxY()));
+            const Vec2 topLeft = t.applyToPoint(Vec2(m_bakedBounds.getMinX(), m_bakedBounds.getMaxY()));
             const float w = static_cast<float>(scaled->getPixelsWide());
             const float h = static_cast<float>(scaled->getPixelsHigh());
-            const RenderVertex quad[4] = {
-                {topLeft, color, Vec2(0, 0)},
-                {Vec2(topLeft.x + w, topLeft.y), color, Vec2(1, 0)},
-                {Vec2(topLeft.x + w, topLeft.y - h), color, Vec2(1, 1)},
-                {Vec2(topLeft.x, topLeft.y - h), color, Vec2(0, 1)},
-            };
-            renderer.drawTriangles(scaled, quad, kQuadIndices,
-                                   scaled->hasPremultipliedAlpha() ? BlendMode::Premultiplied : BlendMode::Straight);
+            drawTexturedQuad(renderer, scaled, AffineTransform::identity(), Rect(topLeft.x, topLeft.y - h, w, h),
+                             color);
             return;
         }
     }
-    const RenderVertex quad[4] = {
-        {nodeToWorld.applyToPoint(Vec2(r.getMinX(), r.getMaxY())), color, Vec2(0, 0)},
-        {nodeToWorld.applyToPoint(Vec2(r.getMaxX(), r.getMaxY())), color, Vec2(1, 0)},
-        {nodeToWorld.applyToPoint(Vec2(r.getMaxX(), r.getMinY())), color, Vec2(1, 1)},
-        {nodeToWorld.applyToPoint(Vec2(r.getMinX(), r.getMinY())), color, Vec2(0, 1)},
-    };
-    renderer.drawTriangles(m_baked.get(), quad, kQuadIndices,
-                           m_baked->hasPremultipliedAlpha() ? BlendMode::Premultiplied : BlendMode::Straight);
+    drawTexturedQuad(renderer, m_baked.get(), nodeToWorld, m_bakedBounds, color);
 }
 
 void LabelBMFont::drawGlyphs(Renderer& renderer, const AffineTransform& nodeToWorld, const Color4B& color)

@@ -2,6 +2,7 @@
 
 #include "engine/scene/PolygonNode.h"
 
+#include "engine/render/TexturedQuad.h"
 #include "engine/render/Triangulator.h"
 
 #include <algorithm>
@@ -135,15 +136,7 @@ void PolygonNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
         drawTriangles(renderer, nodeToWorld, color, premultiplied);
         return;
     }
-    const Rect& r = m_bakedBounds;
-    const RenderVertex quad[4] = {
-        {nodeToWorld.applyToPoint(Vec2(r.getMinX(), r.getMaxY())), color, Vec2(0, 0)},
-        {nodeToWorld.applyToPoint(Vec2(r.getMaxX(), r.getMaxY())), color, Vec2(1, 0)},
-        {nodeToWorld.applyToPoint(Vec2(r.getMaxX(), r.getMinY())), color, Vec2(1, 1)},
-        {nodeToWorld.applyToPoint(Vec2(r.getMinX(), r.getMinY())), color, Vec2(0, 1)},
-    };
-    static const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
-    renderer.drawTriangles(baked, quad, kQuadIndices, premultiplied ? BlendMode::Premultiplied : BlendMode::Straight);
+    drawTexturedQuad(renderer, baked, nodeToWorld, m_bakedBounds, color);
 }
 
 void PolygonNode::drawTriangles(Renderer& renderer, const AffineTransform& nodeToWorld, const Color4B& color,
