@@ -14,6 +14,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/director/Director.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Menu.h"
 
@@ -116,9 +117,32 @@ TEST(PlayThrough, EveryMissCostsALifeAndTheMissAfterTheLastEndsTheLevel)
     EXPECT_EQ(game.autopilot()->report(), "level-end score=0 lives=0 coins=0 questions=4 next=gameover");
 }
 
-TEST(PlayThrough, AWrongCutCostsNoLifeAndRevealsTheRightPlate)
+/// Mean red minus mean green over the opaque texels: above 0 for the crimson wrong plate, below for the jade
+/// right plate.
+int redOverGreen(const engine::Texture2D* texture)
 {
-    GameHarness game;
+    const engine::Image& image = texture->getImage();
+    long red = 0;
+    long green = 0;
+    long count = 0;
+    for (int y = 0; y < image.getHeight(); ++y) {
+        for (int x = 0; x < image.getWidth(); ++x) {
+            const engine::Pixel p = image.getPixel(x, y);
+            if (p.a > 200) {
+                red += p.r;
+                green += p.g;
+                ++count;
+            }
+        }
+    }
+    return count == 0 ? 0 : static_cast<int>((red - green) / count);
+}
+
+TEST(PlayThrough, AWrongCutCostsNoLifeShowsTheWrongPictureAndRevealsTheRightPlate)
+{
+    GameHarness::Options drawn;
+    drawn.draw = true; // the plate pictures are rendered off-screen
+    GameHarness game(drawn);
     game.setAutopilot(Autopilot::Mode::Wrong);
     ASSERT_TRUE(game.startLevel("physical", 1));
     ASSERT_TRUE(game.runUntil([&] { return game.autopilot()->taps() > 0; }, kFrameBudget));
@@ -133,10 +157,20 @@ TEST(PlayThrough, AWrongCutCostsNoLifeAndRevealsTheRightPlate)
         const bool right = plate->getOption() == record->correctAnswer(1)->getString();
         if (right) {
             EXPECT_NE(plate->getActionByTag(Tags::kBlinkAction), nullptr) << plate->getOption();
+            EXPECT_LT(redOverGreen(plate->getTexture()), -20) << "the right plate shows the right picture";
             ++blinking;
         }
     }
     EXPECT_EQ(blinking, 1);
+    int pieces = 0;
+    for (engine::Node* child : layer->getChildren()) {
+        auto* piece = dynamic_cast<PolygonSprite*>(child);
+        if (piece && !piece->getOriginal()) {
+            EXPECT_GT(redOverGreen(piece->getTexture()), 20) << "the pieces show the wrong plate";
+            ++pieces;
+        }
+    }
+    EXPECT_EQ(pieces, 2);
     EXPECT_EQ(Utility::scoreCount, 0);
     EXPECT_LE(Utility::getTotalRightAns(), 0) << "the question is decided";
 
