@@ -35,18 +35,26 @@ struct AudioEngine::Impl {
         }
     }
 
+    /// The file's full path when it can be played: missing files are reported (once), and without a sound
+    /// device nothing is loaded.
+    std::string playablePath(const std::string& file)
+    {
+        std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+        if (path.empty()) {
+            report(file, "not found");
+            return path;
+        }
+        return device ? path : std::string();
+    }
+
     // The track's data, loaded once per file; null (logged once) when missing or unreadable.
     Mix_Music* loadMusic(const std::string& file)
     {
         if (music != nullptr && loadedMusicFile == file) {
             return music;
         }
-        const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+        const std::string path = playablePath(file);
         if (path.empty()) {
-            report(file, "not found");
-            return nullptr;
-        }
-        if (!device) {
             return nullptr;
         }
         Mix_Music* loaded = Mix_LoadMUS(path.c_str());
@@ -75,12 +83,8 @@ struct AudioEngine::Impl {
         if (auto it = effects.find(file); it != effects.end()) {
             return it->second;
         }
-        const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+        const std::string path = playablePath(file);
         if (path.empty()) {
-            report(file, "not found");
-            return nullptr;
-        }
-        if (!device) {
             return nullptr;
         }
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());

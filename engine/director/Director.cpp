@@ -186,23 +186,8 @@ void Director::doReplace(Node* scene)
 void Director::doPush(Node* scene)
 {
     finishRunningTransition();
-    Node* outgoing = m_stack.empty() ? nullptr : m_stack.back().get();
-    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
-        // The covered scene stays on the stack; the transition only borrows it for drawing.
-        if (outgoing) outgoing->onExitTransitionDidStart();
-        transition->setOutScene(outgoing, false);
-        m_stack.push_back(RefPtr<Node>(scene));
-        scene->onEnter();
-        scene->onEnterTransitionDidFinish();
-        return;
-    }
-    if (outgoing) {
-        outgoing->onExitTransitionDidStart();
-        outgoing->onExit();
-    }
-    m_stack.push_back(RefPtr<Node>(scene));
-    scene->onEnter();
-    scene->onEnterTransitionDidFinish();
+    // The covered scene stays on the stack (a transition only borrows it for drawing) and is not cleaned up.
+    enterScene(scene, m_stack.empty() ? nullptr : m_stack.back().get(), false);
 }
 
 void Director::doPop()
