@@ -104,7 +104,8 @@ def question_bar(w, h, s, profile):
     img = st.drop_shadow(img, (0, m // 2 + 1), m, 0.6)
     # Calm dark reading area right of the pause corner.
     x0 = int(w * 0.118)
-    bx = (x0, m + bh * 0.14, w - m - bh * 0.14, m + bh * 0.86)
+    # Tall enough for three lines of the question font.
+    bx = (x0, m + bh * 0.06, w - m - bh * 0.14, m + bh * 0.94)
     lay = canvas(w, h)
     st.rounded_rect(lay, (bx[0] - 3, bx[1] - 3, bx[2] + 3, bx[3] + 3), int(bh * 0.2) + 3, fill=(200, 150, 90, 150))
     st.rounded_rect(lay, bx, int(bh * 0.2), fill=st.INK + (220,))

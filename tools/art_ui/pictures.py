@@ -75,7 +75,7 @@ def _strip_args(W, H):
 def _question_bar(W, H):
     # Three lines of the question font (32 px a line at its scale in play) and a margin; the answer plates
     # rise to 0.68 H + 98 (iPad) and 0.68 H + 90 (phones), below the bar.
-    return W - 24, (112 if H >= 768 else 100)
+    return W - 24, (124 if H >= 768 else 114)
 
 
 P = Picture
