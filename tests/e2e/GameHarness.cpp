@@ -12,16 +12,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
-#include <cstdlib>
-
-namespace {
-// SDL's dummy drivers: no window, no sound card. Set before any test touches SDL.
-const bool kDummyDrivers = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return true;
-}();
-} // namespace
 
 GameHarness::GameHarness() : GameHarness(Options()) {}
 

@@ -1,4 +1,5 @@
-// Runs the engine tests on SDL's dummy video and audio drivers unless the caller chose others.
+// Runs every test program on SDL's dummy video and audio drivers unless the caller chose others. (CTest's
+// ENVIRONMENT property, handed through test discovery, keeps only the first of two variables.)
 #include <cstdlib>
 
 namespace {
