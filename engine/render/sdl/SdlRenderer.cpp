@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -86,6 +87,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor)
     d.surfaces.front().clips.clear();
     d.applyClip();
     d.drawCalls = 0;
+    d.directCopyCount = 0;
     SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(d.renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderClear(d.renderer);
@@ -147,6 +149,79 @@ void snapUnscaledQuad(SDL_Vertex* quad, int texWidth, int texHeight)
     }
 }
 
+/// The quad as a copy of whole texels onto whole pixels, when it is one: an upright rectangle at the texels'
+/// own size (after snapUnscaledQuad), its texture running along its sides, maybe mirrored.
+std::optional<PixelCopy> pixelCopyOf(const SDL_Vertex* quad, int texWidth, int texHeight)
+{
+    constexpr float eps = 1e-3f;
+    auto same = [](float a, float b) { return std::fabs(a - b) <= eps; };
+    float minX = quad[0].position.x, maxX = minX, minY = quad[0].position.y, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, quad[i].position.x);
+        maxX = std::max(maxX, quad[i].position.x);
+        minY = std::min(minY, quad[i].position.y);
+        maxY = std::max(maxY, quad[i].position.y);
+    }
+    if (!same(minX, std::round(minX)) || !same(minY, std::round(minY)) || !same(maxX, std::round(maxX)) ||
+        !same(maxY, std::round(maxY)) || maxX - minX < 0.5f || maxY - minY < 0.5f) {
+        return std::nullopt;
+    }
+    // The texture coordinate on each side, read off one corner there; every corner must agree.
+    float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+    for (int i = 0; i < 4; ++i) {
+        (same(quad[i].position.x, minX) ? uLeft : uRight) = quad[i].tex_coord.x;
+        (same(quad[i].position.y, minY) ? vTop : vBottom) = quad[i].tex_coord.y;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& q = quad[i];
+        const bool onLeft = same(q.position.x, minX);
+        const bool onTop = same(q.position.y, minY);
+        if ((!onLeft && !same(q.position.x, maxX)) || (!onTop && !same(q.position.y, maxY)) ||
+            !same(q.tex_coord.x, onLeft ? uLeft : uRight) || !same(q.tex_coord.y, onTop ? vTop : vBottom)) {
+            return std::nullopt;
+        }
+    }
+    PixelCopy copy;
+    copy.dstX = static_cast<int>(std::lround(minX));
+    copy.dstY = static_cast<int>(std::lround(minY));
+    copy.width = static_cast<int>(std::lround(maxX - minX));
+    copy.height = static_cast<int>(std::lround(maxY - minY));
+    copy.flipX = uLeft > uRight;
+    copy.flipY = vTop > vBottom;
+    const float srcX = std::min(uLeft, uRight) * static_cast<float>(texWidth);
+    const float srcY = std::min(vTop, vBottom) * static_cast<float>(texHeight);
+    const float texelsWide = std::fabs(uRight - uLeft) * static_cast<float>(texWidth);
+    const float texelsHigh = std::fabs(vBottom - vTop) * static_cast<float>(texHeight);
+    if (std::fabs(srcX - std::round(srcX)) > 0.01f || std::fabs(srcY - std::round(srcY)) > 0.01f ||
+        std::fabs(texelsWide - static_cast<float>(copy.width)) > 0.01f ||
+        std::fabs(texelsHigh - static_cast<float>(copy.height)) > 0.01f) {
+        return std::nullopt; // between texels, or scaled: SDL filters it
+    }
+    copy.srcX = static_cast<int>(std::lround(srcX));
+    copy.srcY = static_cast<int>(std::lround(srcY));
+    if (copy.srcX < 0 || copy.srcY < 0 || copy.srcX + copy.width > texWidth || copy.srcY + copy.height > texHeight) {
+        return std::nullopt;
+    }
+    return copy;
+}
+
+/// The two triangles of a quad's indices share one diagonal and between them use all four corners.
+bool twoTrianglesCoverQuad(std::span<const int> indices)
+{
+    int seen[4] = {0, 0, 0, 0};
+    for (int i : indices) {
+        ++seen[i];
+    }
+    // Corners of the diagonal appear in both triangles, the other two in one each.
+    int twice = 0;
+    int once = 0;
+    for (int n : seen) {
+        twice += n == 2 ? 1 : 0;
+        once += n == 1 ? 1 : 0;
+    }
+    return twice == 2 && once == 2;
+}
+
 // SDL's software renderer turns a two-triangle, axis-aligned rectangle into a plain copy with rotation and flips,
 // and gets it wrong when the texture runs crosswise (a sheet frame stored turned, or a quarter turn combined with
 // a mirror). Such quads go through as a fan around their centre, which keeps SDL on its triangle path.
@@ -204,8 +279,8 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, std::span<const Render
     }
     SDL_Texture* sdlTexture = nullptr;
     bool straightened = false;
+    const BlendMode asked = blend;
     if (texture != nullptr) {
-        const BlendMode asked = blend;
         sdlTexture = d.upload(*texture, false, blend);
         if (sdlTexture == nullptr) {
             return;
@@ -213,13 +288,16 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, std::span<const Render
         straightened = asked != blend;
     }
     const SDL_BlendMode mode = d.sdlBlend(blend);
-    if (sdlTexture != d.batchTexture || mode != d.batchBlend) {
+    // A batch starts at a new texture or blend, and after every flush (the state below belongs to one batch).
+    if (d.batchIndices.empty() || sdlTexture != d.batchTexture || mode != d.batchBlend) {
         d.flush();
         d.batchTexture = sdlTexture;
         d.batchBlend = mode;
         d.batchSource = texture;
         d.batchColour = vertices[0].color;
         d.batchOneColour = true;
+        d.batchCopies.clear();
+        d.batchAllCopies = true;
     }
     for (const RenderVertex& v : vertices) {
         d.batchOneColour = d.batchOneColour && v.color == d.batchColour;
@@ -244,18 +322,44 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, std::span<const Render
         out.tex_coord.y = v.texCoord.y;
         d.batchVertices.push_back(out);
     }
+    std::optional<PixelCopy> copy;
     if (d.software && texture != nullptr && vertices.size() == 4) {
-        snapUnscaledQuad(&d.batchVertices[static_cast<std::size_t>(base)], texture->getPixelsWide(),
-                         texture->getPixelsHigh());
+        SDL_Vertex* quad = &d.batchVertices[static_cast<std::size_t>(base)];
+        snapUnscaledQuad(quad, texture->getPixelsWide(), texture->getPixelsHigh());
+        const bool direct = d.directCopies && d.surface != nullptr && d.surfaces.size() == 1 &&
+                            asked != BlendMode::Additive &&
+                            (asked == BlendMode::Premultiplied) == texture->hasPremultipliedAlpha();
+        if (direct) {
+            copy = pixelCopyOf(quad, texture->getPixelsWide(), texture->getPixelsHigh());
+        }
     }
     const int count = static_cast<int>(vertices.size());
+    std::size_t kept = 0;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         if (indices[i] < 0 || indices[i] >= count || indices[i + 1] < 0 || indices[i + 1] >= count ||
             indices[i + 2] < 0 || indices[i + 2] >= count) {
             continue;
         }
         d.batchIndices.insert(d.batchIndices.end(), {base + indices[i], base + indices[i + 1], base + indices[i + 2]});
+        kept += 3;
     }
+    // A direct copy stands for the two triangles of the whole quad, and nothing else may share its batch.
+    if (copy && kept == 6 && indices.size() == 6 && twoTrianglesCoverQuad(indices)) {
+        d.batchCopies.push_back(*copy);
+    } else if (kept > 0) {
+        d.batchAllCopies = false;
+    }
+}
+
+void SdlRenderer::setDirectCopies(bool on)
+{
+    m_impl->flush();
+    m_impl->directCopies = on;
+}
+
+int SdlRenderer::getDirectCopyCount() const
+{
+    return m_impl->directCopyCount;
 }
 
 void SdlRenderer::pushClip(const Rect& rect)

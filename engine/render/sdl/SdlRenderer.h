@@ -36,6 +36,12 @@ public:
 
     /// Window output only: keep a copy of every finished frame so readPixels works after it was shown.
     void setKeepFrames(bool keep);
+    /// Headless output only: quads that are pictures at their own size on whole pixels, upright or mirrored, are
+    /// drawn by the engine's own row code (PixelSpans) instead of SDL's. On by default; off sends everything
+    /// through SDL, which the tests compare against.
+    void setDirectCopies(bool on);
+    /// Quads drawn that way since the frame began.
+    int getDirectCopyCount() const;
     /// True when premultiplied blending runs natively (else such textures are converted at upload).
     bool supportsPremultipliedBlend() const;
 

@@ -60,12 +60,16 @@ void SdlRenderer::Impl::flush()
         return;
     }
     const Color4B white(255, 255, 255, 255);
+    const Texture2D* source = batchSource;
+    bool plain = batchOneColour && batchColour == white;
     if (software && batchSource != nullptr && batchOneColour && !(batchColour == white) &&
         batchVertices.size() == 4 && batchIndices.size() == 6) {
         if (Texture2D* tinted = tints.tinted(*batchSource, batchColour)) {
             BlendMode blend = batchSource->hasPremultipliedAlpha() ? BlendMode::Premultiplied : BlendMode::Straight;
             if (SDL_Texture* copy = upload(*tinted, false, blend)) {
                 batchTexture = copy;
+                source = tinted;
+                plain = true;
                 for (SDL_Vertex& v : batchVertices) {
                     v.color = SDL_Color{255, 255, 255, 255};
                 }
@@ -73,6 +77,14 @@ void SdlRenderer::Impl::flush()
         }
     }
     batchSource = nullptr;
+    if (plain && flushDirect(source)) {
+        ++drawCalls;
+        batchVertices.clear();
+        batchIndices.clear();
+        batchCopies.clear();
+        return;
+    }
+    batchCopies.clear();
     if (batchTexture != nullptr) {
         SDL_SetTextureBlendMode(batchTexture, batchBlend);
     } else {
@@ -83,6 +95,43 @@ void SdlRenderer::Impl::flush()
     ++drawCalls;
     batchVertices.clear();
     batchIndices.clear();
+}
+
+PixelTarget SdlRenderer::Impl::outputTarget() const
+{
+    PixelTarget target;
+    target.pixels = static_cast<std::uint8_t*>(surface->pixels);
+    target.pitch = surface->pitch;
+    target.width = surface->w;
+    target.height = surface->h;
+    target.clipX = outputClip.x;
+    target.clipY = outputClip.y;
+    target.clipWidth = outputClip.w;
+    target.clipHeight = outputClip.h;
+    return target;
+}
+
+bool SdlRenderer::Impl::flushDirect(const Texture2D* source)
+{
+    if (!batchAllCopies || batchCopies.empty() || source == nullptr || surface == nullptr || surfaces.size() != 1) {
+        return false;
+    }
+    auto* handle = dynamic_cast<SdlTextureHandle*>(source->getHandle());
+    if (handle == nullptr || handle->owner != this) {
+        return false;
+    }
+    if (!handle->spans || handle->spansVersion != source->getContentVersion()) {
+        handle->spans = std::make_unique<PixelSpans>(source->getImage(), source->hasPremultipliedAlpha());
+        handle->spansVersion = source->getContentVersion();
+    }
+    // What SDL still holds queued lands first.
+    SDL_RenderFlush(renderer);
+    const PixelTarget target = outputTarget();
+    directCopyCount += static_cast<int>(batchCopies.size());
+    for (const PixelCopy& copy : batchCopies) {
+        copyPixels(target, source->getImage(), *handle->spans, copy);
+    }
+    return true;
 }
 
 SDL_Texture* SdlRenderer::Impl::upload(const Texture2D& texture, bool asTarget, BlendMode& blend)
@@ -146,6 +195,9 @@ SDL_Texture* SdlRenderer::Impl::upload(const Texture2D& texture, bool asTarget, 
 void SdlRenderer::Impl::applyClip()
 {
     const Surface& s = surfaces.back();
+    if (surfaces.size() == 1) {
+        outputClip = SDL_Rect{0, 0, static_cast<int>(outputSize.width), static_cast<int>(outputSize.height)};
+    }
     if (s.clips.empty()) {
         SDL_RenderSetClipRect(renderer, nullptr);
         return;
@@ -165,9 +217,15 @@ void SdlRenderer::Impl::applyClip()
         // SDL treats an empty clip as no clip; a one-pixel rectangle off the surface clips everything.
         const SDL_Rect nothing{-2, -2, 1, 1};
         SDL_RenderSetClipRect(renderer, &nothing);
+        if (surfaces.size() == 1) {
+            outputClip = SDL_Rect{0, 0, 0, 0};
+        }
         return;
     }
     SDL_RenderSetClipRect(renderer, &rect);
+    if (surfaces.size() == 1) {
+        outputClip = rect;
+    }
 }
 
 void SdlRenderer::Impl::resetOutputSurface()

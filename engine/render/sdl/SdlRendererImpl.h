@@ -2,6 +2,7 @@
 // Private state of the SDL renderer, shared by its two source files: the batch, the surfaces (the output and
 // nested render targets) and the uploaded textures.
 
+#include "engine/render/PixelSpans.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -9,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -52,6 +54,14 @@ struct SdlRenderer::Impl {
     const Texture2D* batchSource = nullptr;
     Color4B batchColour;
     bool batchOneColour = true;
+    /// Headless only: while every quad of the batch is an unscaled, upright picture on whole pixels, the
+    /// batch is drawn into the output surface by PixelSpans' row code instead of SDL's.
+    bool directCopies = true;
+    std::vector<PixelCopy> batchCopies;
+    bool batchAllCopies = true;
+    int directCopyCount = 0;
+    /// The output surface's clip in its pixels (the whole surface when nothing is pushed).
+    SDL_Rect outputClip{0, 0, 0, 0};
 
     ~Impl();
     void flush();
@@ -59,6 +69,9 @@ struct SdlRenderer::Impl {
     void applyClip();
     void resetOutputSurface();
     SDL_BlendMode sdlBlend(BlendMode blend) const;
+    /// True when the batch went through PixelSpans (and is done).
+    bool flushDirect(const Texture2D* source);
+    PixelTarget outputTarget() const;
 };
 
 /// A texture's copy inside one SDL renderer; dropped with the texture or with the renderer, whichever goes first.
@@ -71,6 +84,9 @@ struct SdlTextureHandle : TextureHandle {
     bool target = false;
     bool nearest = false;
     bool straightened = false;
+    /// The runs of the texture's pixels for direct copies, made when first needed.
+    std::unique_ptr<PixelSpans> spans;
+    unsigned spansVersion = 0;
 
     ~SdlTextureHandle() override;
 };

@@ -1,0 +1,237 @@
+// Runs of see-through, solid and blended pixels, and the row code that draws with them.
+#include "engine/render/PixelSpans.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+PixelSpans::Kind kindOf(const std::uint8_t* p, bool premultiplied)
+{
+    if (p[3] == 255) {
+        return PixelSpans::Kind::Copy;
+    }
+    if (p[3] == 0 && (!premultiplied || (p[0] | p[1] | p[2]) == 0)) {
+        return PixelSpans::Kind::Skip;
+    }
+    return PixelSpans::Kind::Blend;
+}
+
+/// Appends a run, joining it to the last one when they are of one kind.
+void append(std::vector<PixelSpans::Run>& runs, std::size_t rowFirst, PixelSpans::Run run)
+{
+    if (runs.size() > rowFirst && runs.back().kind == run.kind) {
+        runs.back().length += run.length;
+        return;
+    }
+    runs.push_back(run);
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes.
+/// Two pixels: t = s * fs + d * (255 - a) + 128, then t / 255 rounded as (t + t / 256) / 256.
+template <bool Premultiplied>
+inline __m128i blendTwo(__m128i s, __m128i d)
+{
+    const __m128i k255 = _mm_set1_epi16(255);
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
+    __m128i t;
+    if constexpr (Premultiplied) {
+        t = _mm_sub_epi16(_mm_slli_epi16(s, 8), s);
+    } else {
+        // Colour takes a, alpha keeps its own value: a * 255 + d * (255 - a).
+        const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+        const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+        t = _mm_mullo_epi16(s, _mm_or_si128(_mm_and_si128(a, colourLanes), alphaLanes));
+    }
+    t = _mm_add_epi16(t, _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(k255, a)), _mm_set1_epi16(128)));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+template <bool Premultiplied>
+inline void blendFour(std::uint8_t* dst, const std::uint8_t* src)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i low = blendTwo<Premultiplied>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i high = blendTwo<Premultiplied>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(low, high));
+}
+#endif
+
+inline void blendOne(std::uint8_t* dst, const std::uint8_t* src, bool premultiplied)
+{
+    const unsigned a = src[3];
+    const unsigned keep = 255 - a;
+    for (int c = 0; c < 4; ++c) {
+        const unsigned fs = premultiplied || c == 3 ? 255 : a;
+        const unsigned t = src[c] * fs + dst[c] * keep + 128;
+        dst[c] = static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+    }
+}
+
+} // namespace
+
+PixelSpans::PixelSpans(const Image& image, bool premultiplied)
+    : m_width(image.getWidth()), m_height(image.getHeight()), m_premultiplied(premultiplied)
+{
+    m_rowStart.reserve(static_cast<std::size_t>(m_height) + 1);
+    std::vector<Run> segments;
+    for (int y = 0; y < m_height; ++y) {
+        const std::size_t first = m_runs.size();
+        m_rowStart.push_back(static_cast<std::uint32_t>(first));
+        const std::uint8_t* row = image.getData() + static_cast<std::size_t>(y) * m_width * 4;
+        // Stretches of one kind, then the short skip and copy stretches folded into blending.
+        segments.clear();
+        for (int x = 0; x < m_width;) {
+            const Kind kind = kindOf(row + x * 4, premultiplied);
+            int end = x + 1;
+            while (end < m_width && kindOf(row + end * 4, premultiplied) == kind) {
+                ++end;
+            }
+            segments.push_back(Run{x, end - x, kind});
+            x = end;
+        }
+        for (Run run : segments) {
+            if (run.kind != Kind::Blend && run.length < kShortestRun) {
+                run.kind = Kind::Blend;
+            }
+            append(m_runs, first, run);
+        }
+    }
+    m_rowStart.push_back(static_cast<std::uint32_t>(m_runs.size()));
+}
+
+std::span<const PixelSpans::Run> PixelSpans::row(int y) const
+{
+    if (y < 0 || y >= m_height) {
+        return {};
+    }
+    return std::span<const Run>(m_runs.data() + m_rowStart[static_cast<std::size_t>(y)],
+                                m_rowStart[static_cast<std::size_t>(y) + 1] - m_rowStart[static_cast<std::size_t>(y)]);
+}
+
+template <bool Premultiplied>
+void blendRun(std::uint8_t* dst, const std::uint8_t* src, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        blendFour<Premultiplied>(dst + i * 4, src + i * 4);
+    }
+#endif
+    for (; i < n; ++i) {
+        blendOne(dst + i * 4, src + i * 4, Premultiplied);
+    }
+}
+
+void blendPixels(std::uint8_t* dst, const std::uint8_t* src, int n, bool premultiplied)
+{
+    if (premultiplied) {
+        blendRun<true>(dst, src, n);
+    } else {
+        blendRun<false>(dst, src, n);
+    }
+}
+
+namespace {
+
+/// The visible part of a copy: destination rectangle and the source columns that land in it.
+struct Visible {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int sx0 = 0, sx1 = 0;
+    int mirror = 0; ///< mirrored copies put source column sx at mirror - sx
+};
+
+bool visiblePart(const PixelTarget& target, const Image& picture, const PixelSpans& spans, const PixelCopy& copy,
+                 Visible& v)
+{
+    if (picture.getWidth() != spans.getWidth() || picture.getHeight() != spans.getHeight() || copy.width <= 0 ||
+        copy.height <= 0 || copy.srcX < 0 || copy.srcY < 0 || copy.srcX + copy.width > picture.getWidth() ||
+        copy.srcY + copy.height > picture.getHeight()) {
+        return false;
+    }
+    v.x0 = std::max({copy.dstX, target.clipX, 0});
+    v.y0 = std::max({copy.dstY, target.clipY, 0});
+    v.x1 = std::min({copy.dstX + copy.width, target.clipX + target.clipWidth, target.width});
+    v.y1 = std::min({copy.dstY + copy.height, target.clipY + target.clipHeight, target.height});
+    if (v.x0 >= v.x1 || v.y0 >= v.y1) {
+        return false;
+    }
+    v.mirror = copy.dstX + copy.srcX + copy.width - 1;
+    v.sx0 = copy.flipX ? v.mirror - (v.x1 - 1) : copy.srcX + (v.x0 - copy.dstX);
+    v.sx1 = copy.flipX ? v.mirror - v.x0 + 1 : copy.srcX + (v.x1 - copy.dstX);
+    return true;
+}
+
+/// Calls f(dstRow, dstLeft, length, kind, sourcePixels) for every visible stretch of a run, top to bottom and in
+/// source order along a row; a mirrored stretch covers dstLeft .. dstLeft + length - 1 right to left.
+template <typename F>
+void forEachStretch(const Visible& v, const Image& picture, const PixelSpans& spans, const PixelCopy& copy, F&& f)
+{
+    for (int dy = v.y0; dy < v.y1; ++dy) {
+        const int sy = copy.flipY ? copy.srcY + (copy.dstY + copy.height - 1 - dy) : copy.srcY + (dy - copy.dstY);
+        const std::uint8_t* srcRow = picture.getData() + static_cast<std::size_t>(sy) * picture.getWidth() * 4;
+        for (const PixelSpans::Run& run : spans.row(sy)) {
+            const int from = std::max(run.x, v.sx0);
+            const int to = std::min(run.x + run.length, v.sx1);
+            if (from >= to || run.kind == PixelSpans::Kind::Skip) {
+                continue;
+            }
+            const int left = copy.flipX ? v.mirror - (to - 1) : copy.dstX + from - copy.srcX;
+            f(dy, left, to - from, run.kind, srcRow + from * 4);
+        }
+    }
+}
+
+void drawStretch(const PixelTarget& target, int dy, int left, int n, PixelSpans::Kind kind, const std::uint8_t* s,
+                 bool mirrored, bool premultiplied)
+{
+    std::uint8_t* d = target.pixels + static_cast<std::size_t>(dy) * target.pitch + left * 4;
+    if (!mirrored) {
+        if (kind == PixelSpans::Kind::Copy) {
+            std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
+        } else {
+            blendPixels(d, s, n, premultiplied);
+        }
+        return;
+    }
+    // Mirrored: the stretch lands right to left, in pieces through a small reversed copy.
+    std::uint8_t reversed[4 * 64];
+    for (int done = 0; done < n; done += 64) {
+        const int m = std::min(64, n - done);
+        for (int i = 0; i < m; ++i) {
+            std::memcpy(reversed + (m - 1 - i) * 4, s + (done + i) * 4, 4);
+        }
+        std::uint8_t* piece = d + (n - done - m) * 4;
+        if (kind == PixelSpans::Kind::Copy) {
+            std::memcpy(piece, reversed, static_cast<std::size_t>(m) * 4);
+        } else {
+            blendPixels(piece, reversed, m, premultiplied);
+        }
+    }
+}
+
+} // namespace
+
+void copyPixels(const PixelTarget& target, const Image& picture, const PixelSpans& spans, const PixelCopy& copy)
+{
+    Visible v;
+    if (!visiblePart(target, picture, spans, copy, v)) {
+        return;
+    }
+    const bool premultiplied = spans.isPremultiplied();
+    forEachStretch(v, picture, spans, copy,
+                   [&](int dy, int left, int n, PixelSpans::Kind kind, const std::uint8_t* s) {
+                       drawStretch(target, dy, left, n, kind, s, copy.flipX, premultiplied);
+                   });
+}
+
+} // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// Copying unscaled pictures into 32-bit RGBA rows on the CPU. A picture is read once into runs per row:
+// see-through pixels are skipped, solid ones copied whole, the ones in between blended, four at a time.
+// Most of a game picture is solid or empty, so a frame costs little more than the copies of its solid parts.
+
+#include "engine/render/Image.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+/// The runs of one picture, row by row.
+class PixelSpans {
+public:
+    enum class Kind : std::uint8_t {
+        Skip,  ///< alpha 0 (and no colour, for premultiplied pixels): nothing to draw
+        Copy,  ///< alpha 255: the pixel replaces what is there
+        Blend, ///< anything else, and short stretches of the other two
+    };
+    struct Run {
+        std::int32_t x = 0;
+        std::int32_t length = 0;
+        Kind kind = Kind::Blend;
+    };
+
+    /// Skip and copy stretches shorter than this join the blended runs around them.
+    static constexpr int kShortestRun = 4;
+
+    PixelSpans(const Image& image, bool premultiplied);
+
+    int getWidth() const { return m_width; }
+    int getHeight() const { return m_height; }
+    bool isPremultiplied() const { return m_premultiplied; }
+    /// Left to right, covering the row exactly.
+    std::span<const Run> row(int y) const;
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    bool m_premultiplied = false;
+    std::vector<Run> m_runs;
+    std::vector<std::uint32_t> m_rowStart; ///< height + 1 entries into m_runs
+};
+
+/// A picture rectangle placed at whole pixels, at its own size, optionally mirrored.
+struct PixelCopy {
+    int dstX = 0; ///< left column of the destination
+    int dstY = 0; ///< top row of the destination
+    int width = 0;
+    int height = 0;
+    int srcX = 0; ///< left column of the source rectangle
+    int srcY = 0; ///< top row of the source rectangle
+    bool flipX = false;
+    bool flipY = false;
+};
+
+/// Destination rows of RGBA pixels (R first in memory) and the rectangle drawing may touch.
+struct PixelTarget {
+    std::uint8_t* pixels = nullptr;
+    int pitch = 0; ///< bytes from one row to the next
+    int width = 0;
+    int height = 0;
+    int clipX = 0;
+    int clipY = 0;
+    int clipWidth = 0;
+    int clipHeight = 0;
+};
+
+/// Draws the source rectangle of the picture over the target (source-over: straight alpha, or premultiplied
+/// when the spans say so), within the target's clip. Pixels outside the picture are left alone.
+void copyPixels(const PixelTarget& target, const Image& picture, const PixelSpans& spans, const PixelCopy& copy);
+
+/// Source-over for n pixels: each channel becomes (s * a + d * (255 - a)) / 255 rounded, alpha a + d * (255 - a)
+/// / 255; premultiplied sources add s itself instead of s * a / 255.
+void blendPixels(std::uint8_t* dst, const std::uint8_t* src, int n, bool premultiplied);
+
+} // namespace engine
