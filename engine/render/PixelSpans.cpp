@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define SLICEQUIZ_AVX2_BLEND 1
+#endif
 
 namespace engine {
 
@@ -66,6 +70,44 @@ inline void blendFour(std::uint8_t* dst, const std::uint8_t* src)
 }
 #endif
 
+#if defined(SLICEQUIZ_AVX2_BLEND)
+// Eight pixels at a time where the processor has AVX2 (chosen when the program runs). The 256-bit unpack and
+// pack work within 128-bit halves, so pixels come back in their own order.
+template <bool Premultiplied>
+__attribute__((target("avx2"))) inline __m256i blendFourAvx2(__m256i s, __m256i d)
+{
+    const __m256i k255 = _mm256_set1_epi16(255);
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
+    __m256i t;
+    if constexpr (Premultiplied) {
+        t = _mm256_sub_epi16(_mm256_slli_epi16(s, 8), s);
+    } else {
+        const __m256i colourLanes = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
+        const __m256i alphaLanes = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+        t = _mm256_mullo_epi16(s, _mm256_or_si256(_mm256_and_si256(a, colourLanes), alphaLanes));
+    }
+    t = _mm256_add_epi16(t, _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(k255, a)), _mm256_set1_epi16(128)));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+template <bool Premultiplied>
+__attribute__((target("avx2"))) int blendEights(std::uint8_t* dst, const std::uint8_t* src, int n)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
+        const __m256i low = blendFourAvx2<Premultiplied>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        const __m256i high = blendFourAvx2<Premultiplied>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), _mm256_packus_epi16(low, high));
+    }
+    return i;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 inline void blendOne(std::uint8_t* dst, const std::uint8_t* src, bool premultiplied)
 {
     const unsigned a = src[3];
@@ -122,6 +164,11 @@ template <bool Premultiplied>
 void blendRun(std::uint8_t* dst, const std::uint8_t* src, int n)
 {
     int i = 0;
+#if defined(SLICEQUIZ_AVX2_BLEND)
+    if (kHasAvx2 && n >= 8) {
+        i = blendEights<Premultiplied>(dst, src, n);
+    }
+#endif
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) {
         blendFour<Premultiplied>(dst + i * 4, src + i * 4);

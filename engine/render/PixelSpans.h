@@ -26,7 +26,7 @@ public:
     };
 
     /// Skip and copy stretches shorter than this join the blended runs around them.
-    static constexpr int kShortestRun = 4;
+    static constexpr int kShortestRun = 32;
 
     PixelSpans(const Image& image, bool premultiplied);
 

@@ -185,18 +185,18 @@ TEST_F(DirectCopyTest, RunsCoverEachRowAndBlendingIsExactAtTheEnds)
     EXPECT_TRUE(spans.row(-1).empty());
     EXPECT_TRUE(spans.row(picture.getHeight()).empty());
 
-    // Nine pixels, so that the four-at-a-time path and the one-at-a-time tail both run.
+    // Thirteen pixels: eight at a time where the processor can, then four, then one.
     for (bool premultipliedSource : {false, true}) {
         std::vector<std::uint8_t> src;
         std::vector<std::uint8_t> dst;
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 13; ++i) {
             const std::uint8_t alpha = i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : 77;
             const std::uint8_t colour = premultipliedSource ? static_cast<std::uint8_t>(alpha * 200 / 255) : 200;
             src.insert(src.end(), {colour, colour, colour, alpha});
             dst.insert(dst.end(), {10, 120, 250, 255});
         }
-        engine::blendPixels(dst.data(), src.data(), 9, premultipliedSource);
-        for (int i = 0; i < 9; ++i) {
+        engine::blendPixels(dst.data(), src.data(), 13, premultipliedSource);
+        for (int i = 0; i < 13; ++i) {
             const std::uint8_t* d = dst.data() + i * 4;
             const char* what = premultipliedSource ? "premultiplied" : "straight";
             if (i % 3 == 0) {
