@@ -20,18 +20,23 @@ using engine::Pixel;
 
 class DirectCopyTest : public render_test::RenderTest {};
 
-/// 40 x 30: see-through columns, a two-pixel solid speck among them, a ramp of alpha, solid columns; the colour
-/// changes by row and column so that a mirrored or shifted copy shows.
+/// K = the shortest run. Columns: K see-through, a two-pixel solid speck, K see-through, a ramp of alpha over 24,
+/// K solid; 30 rows. The colour changes by row and column so that a mirrored or shifted copy shows.
+constexpr int kRun = engine::PixelSpans::kShortestRun;
+constexpr int kRampStart = 2 * kRun + 2;
+constexpr int kSolidStart = kRampStart + 24;
+constexpr int kPictureWidth = kSolidStart + kRun;
+
 engine::Image rampPicture(bool premultiplied)
 {
-    engine::Image image(40, 30);
+    engine::Image image(kPictureWidth, 30);
     for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < 40; ++x) {
-            int alpha = x < 10 ? 0 : x < 34 ? (x - 10) * 255 / 24 : 255;
-            if (x == 4 || x == 5) {
+        for (int x = 0; x < kPictureWidth; ++x) {
+            int alpha = x < kRampStart ? 0 : x < kSolidStart ? (x - kRampStart) * 255 / 24 : 255;
+            if (x == kRun || x == kRun + 1) {
                 alpha = 255;
             }
-            Pixel p{static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 8), 200,
+            Pixel p{static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(y * 8), 200,
                     static_cast<std::uint8_t>(alpha)};
             if (premultiplied) {
                 p.r = static_cast<std::uint8_t>((p.r * alpha + 127) / 255);
@@ -103,7 +108,7 @@ TEST_F(DirectCopyTest, FramesMatchWhatSdlDrawsAndTheShortcutIsTaken)
          Mirror::X},
         {"premultiplied pixels", [](auto*, auto* p) { return placed(Sprite::createWithTexture(p), 100, 100); }},
         {"a frame of a sheet",
-         [](auto* t, auto*) { return placed(Sprite::createWithTexture(t, engine::Rect(8, 5, 24, 20)), 100, 100); }},
+         [](auto* t, auto*) { return placed(Sprite::createWithTexture(t, engine::Rect(kRun - 4, 5, 40, 20)), 100, 100); }},
         {"past the bottom left corner", [](auto* t, auto*) { return placed(Sprite::createWithTexture(t), 5, 5); }},
         {"past the top right corner", [](auto* t, auto*) { return placed(Sprite::createWithTexture(t), 195, 190); }},
         {"clipped",
@@ -175,13 +180,17 @@ TEST_F(DirectCopyTest, RunsCoverEachRowAndBlendingIsExactAtTheEnds)
         }
         EXPECT_EQ(x, picture.getWidth());
     }
-    // The two-pixel speck at columns 4 and 5 is blended, between two skipped stretches of four.
+    // The two-pixel speck is blended between two skipped stretches; the ramp is blended, the solid end copied.
     const auto runs = spans.row(0);
-    ASSERT_GE(runs.size(), 3u);
+    ASSERT_EQ(runs.size(), 5u);
     EXPECT_EQ(runs[0].kind, engine::PixelSpans::Kind::Skip);
     EXPECT_EQ(runs[1].kind, engine::PixelSpans::Kind::Blend);
-    EXPECT_EQ(runs[1].x, 4);
-    EXPECT_EQ(runs.back().kind, engine::PixelSpans::Kind::Copy);
+    EXPECT_EQ(runs[1].x, kRun);
+    EXPECT_EQ(runs[1].length, 2);
+    EXPECT_EQ(runs[2].kind, engine::PixelSpans::Kind::Skip);
+    EXPECT_EQ(runs[3].kind, engine::PixelSpans::Kind::Blend);
+    EXPECT_EQ(runs[4].kind, engine::PixelSpans::Kind::Copy);
+    EXPECT_EQ(runs[4].x, kSolidStart);
     EXPECT_TRUE(spans.row(-1).empty());
     EXPECT_TRUE(spans.row(picture.getHeight()).empty());
 
