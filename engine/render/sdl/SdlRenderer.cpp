@@ -149,53 +149,68 @@ void snapUnscaledQuad(SDL_Vertex* quad, int texWidth, int texHeight)
     }
 }
 
-/// The quad as a copy of whole texels onto whole pixels, when it is one: an upright rectangle at the texels'
-/// own size (after snapUnscaledQuad), its texture running along its sides, maybe mirrored.
-std::optional<PixelCopy> pixelCopyOf(const SDL_Vertex* quad, int texWidth, int texHeight)
+/// An upright rectangle (SDL pixels) whose texture runs along its sides, maybe mirrored.
+struct UprightQuad {
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+};
+
+std::optional<UprightQuad> uprightQuadOf(const SDL_Vertex* quad)
 {
     constexpr float eps = 1e-3f;
     auto same = [](float a, float b) { return std::fabs(a - b) <= eps; };
-    float minX = quad[0].position.x, maxX = minX, minY = quad[0].position.y, maxY = minY;
+    UprightQuad r;
+    r.minX = r.maxX = quad[0].position.x;
+    r.minY = r.maxY = quad[0].position.y;
     for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, quad[i].position.x);
-        maxX = std::max(maxX, quad[i].position.x);
-        minY = std::min(minY, quad[i].position.y);
-        maxY = std::max(maxY, quad[i].position.y);
+        r.minX = std::min(r.minX, quad[i].position.x);
+        r.maxX = std::max(r.maxX, quad[i].position.x);
+        r.minY = std::min(r.minY, quad[i].position.y);
+        r.maxY = std::max(r.maxY, quad[i].position.y);
     }
-    if (!same(minX, std::round(minX)) || !same(minY, std::round(minY)) || !same(maxX, std::round(maxX)) ||
-        !same(maxY, std::round(maxY)) || maxX - minX < 0.5f || maxY - minY < 0.5f) {
+    if (r.maxX - r.minX < 0.5f || r.maxY - r.minY < 0.5f) {
         return std::nullopt;
     }
     // The texture coordinate on each side, read off one corner there; every corner must agree.
-    float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
     for (int i = 0; i < 4; ++i) {
-        (same(quad[i].position.x, minX) ? uLeft : uRight) = quad[i].tex_coord.x;
-        (same(quad[i].position.y, minY) ? vTop : vBottom) = quad[i].tex_coord.y;
+        (same(quad[i].position.x, r.minX) ? r.uLeft : r.uRight) = quad[i].tex_coord.x;
+        (same(quad[i].position.y, r.minY) ? r.vTop : r.vBottom) = quad[i].tex_coord.y;
     }
     for (int i = 0; i < 4; ++i) {
         const SDL_Vertex& q = quad[i];
-        const bool onLeft = same(q.position.x, minX);
-        const bool onTop = same(q.position.y, minY);
-        if ((!onLeft && !same(q.position.x, maxX)) || (!onTop && !same(q.position.y, maxY)) ||
-            !same(q.tex_coord.x, onLeft ? uLeft : uRight) || !same(q.tex_coord.y, onTop ? vTop : vBottom)) {
+        const bool onLeft = same(q.position.x, r.minX);
+        const bool onTop = same(q.position.y, r.minY);
+        if ((!onLeft && !same(q.position.x, r.maxX)) || (!onTop && !same(q.position.y, r.maxY)) ||
+            !same(q.tex_coord.x, onLeft ? r.uLeft : r.uRight) || !same(q.tex_coord.y, onTop ? r.vTop : r.vBottom)) {
             return std::nullopt;
         }
     }
+    return r;
+}
+
+/// The quad as a copy of whole texels onto whole pixels, when it is one: upright, at the texels' own size
+/// (after snapUnscaledQuad).
+std::optional<PixelCopy> pixelCopyOf(const UprightQuad& r, int texWidth, int texHeight)
+{
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) <= 1e-3f; };
+    if (!whole(r.minX) || !whole(r.minY) || !whole(r.maxX) || !whole(r.maxY)) {
+        return std::nullopt;
+    }
     PixelCopy copy;
-    copy.dstX = static_cast<int>(std::lround(minX));
-    copy.dstY = static_cast<int>(std::lround(minY));
-    copy.width = static_cast<int>(std::lround(maxX - minX));
-    copy.height = static_cast<int>(std::lround(maxY - minY));
-    copy.flipX = uLeft > uRight;
-    copy.flipY = vTop > vBottom;
-    const float srcX = std::min(uLeft, uRight) * static_cast<float>(texWidth);
-    const float srcY = std::min(vTop, vBottom) * static_cast<float>(texHeight);
-    const float texelsWide = std::fabs(uRight - uLeft) * static_cast<float>(texWidth);
-    const float texelsHigh = std::fabs(vBottom - vTop) * static_cast<float>(texHeight);
+    copy.dstX = static_cast<int>(std::lround(r.minX));
+    copy.dstY = static_cast<int>(std::lround(r.minY));
+    copy.width = static_cast<int>(std::lround(r.maxX - r.minX));
+    copy.height = static_cast<int>(std::lround(r.maxY - r.minY));
+    copy.flipX = r.uLeft > r.uRight;
+    copy.flipY = r.vTop > r.vBottom;
+    const float srcX = std::min(r.uLeft, r.uRight) * static_cast<float>(texWidth);
+    const float srcY = std::min(r.vTop, r.vBottom) * static_cast<float>(texHeight);
+    const float texelsWide = std::fabs(r.uRight - r.uLeft) * static_cast<float>(texWidth);
+    const float texelsHigh = std::fabs(r.vBottom - r.vTop) * static_cast<float>(texHeight);
     if (std::fabs(srcX - std::round(srcX)) > 0.01f || std::fabs(srcY - std::round(srcY)) > 0.01f ||
         std::fabs(texelsWide - static_cast<float>(copy.width)) > 0.01f ||
         std::fabs(texelsHigh - static_cast<float>(copy.height)) > 0.01f) {
-        return std::nullopt; // between texels, or scaled: SDL filters it
+        return std::nullopt; // between texels, or scaled
     }
     copy.srcX = static_cast<int>(std::lround(srcX));
     copy.srcY = static_cast<int>(std::lround(srcY));
@@ -203,6 +218,30 @@ std::optional<PixelCopy> pixelCopyOf(const SDL_Vertex* quad, int texWidth, int t
         return std::nullopt;
     }
     return copy;
+}
+
+/// The quad as a resampled picture placed on whole pixels, as SDL's software renderer places a stretched copy:
+/// the corner and the size each cut down to whole pixels.
+std::optional<SdlRenderer::Impl::ScaledCopy> scaledCopyOf(const UprightQuad& r, int texWidth, int texHeight)
+{
+    SdlRenderer::Impl::ScaledCopy scaled;
+    PixelCopy& place = scaled.place;
+    place.dstX = static_cast<int>(std::floor(r.minX));
+    place.dstY = static_cast<int>(std::floor(r.minY));
+    place.width = static_cast<int>(r.maxX - r.minX);
+    place.height = static_cast<int>(r.maxY - r.minY);
+    place.flipX = r.uLeft > r.uRight;
+    place.flipY = r.vTop > r.vBottom;
+    const float u0 = std::min(r.uLeft, r.uRight);
+    const float v0 = std::min(r.vTop, r.vBottom);
+    scaled.texels = Rect(u0 * static_cast<float>(texWidth), v0 * static_cast<float>(texHeight),
+                         std::fabs(r.uRight - r.uLeft) * static_cast<float>(texWidth),
+                         std::fabs(r.vBottom - r.vTop) * static_cast<float>(texHeight));
+    if (place.width <= 0 || place.height <= 0 || u0 < -1e-3f || v0 < -1e-3f ||
+        std::max(r.uLeft, r.uRight) > 1.001f || std::max(r.vTop, r.vBottom) > 1.001f) {
+        return std::nullopt;
+    }
+    return scaled;
 }
 
 /// The two triangles of a quad's indices share one diagonal and between them use all four corners.
@@ -323,14 +362,19 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, std::span<const Render
         d.batchVertices.push_back(out);
     }
     std::optional<PixelCopy> copy;
+    std::optional<Impl::ScaledCopy> scaled;
     if (d.software && texture != nullptr && vertices.size() == 4) {
         SDL_Vertex* quad = &d.batchVertices[static_cast<std::size_t>(base)];
         snapUnscaledQuad(quad, texture->getPixelsWide(), texture->getPixelsHigh());
         const bool direct = d.directCopies && d.surface != nullptr && d.surfaces.size() == 1 &&
                             asked != BlendMode::Additive &&
                             (asked == BlendMode::Premultiplied) == texture->hasPremultipliedAlpha();
-        if (direct) {
-            copy = pixelCopyOf(quad, texture->getPixelsWide(), texture->getPixelsHigh());
+        const std::optional<UprightQuad> upright = direct ? uprightQuadOf(quad) : std::nullopt;
+        if (upright) {
+            copy = pixelCopyOf(*upright, texture->getPixelsWide(), texture->getPixelsHigh());
+            if (!copy && d.batchIndices.empty()) {
+                scaled = scaledCopyOf(*upright, texture->getPixelsWide(), texture->getPixelsHigh());
+            }
         }
     }
     const int count = static_cast<int>(vertices.size());
@@ -344,11 +388,14 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, std::span<const Render
         kept += 3;
     }
     // A direct copy stands for the two triangles of the whole quad, and nothing else may share its batch.
-    if (copy && kept == 6 && indices.size() == 6 && twoTrianglesCoverQuad(indices)) {
+    const bool wholeQuad = kept == 6 && indices.size() == 6 && twoTrianglesCoverQuad(indices);
+    if (copy && wholeQuad) {
         d.batchCopies.push_back(*copy);
     } else if (kept > 0) {
         d.batchAllCopies = false;
     }
+    // A stretched picture alone in its batch may be drawn from a copy made at its size (see Impl::flush).
+    d.batchScaled = scaled && wholeQuad && d.batchIndices.size() == 6 ? scaled : std::nullopt;
 }
 
 void SdlRenderer::setDirectCopies(bool on)

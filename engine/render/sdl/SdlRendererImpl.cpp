@@ -62,7 +62,23 @@ void SdlRenderer::Impl::flush()
     const Color4B white(255, 255, 255, 255);
     const Texture2D* source = batchSource;
     bool plain = batchOneColour && batchColour == white;
-    if (software && batchSource != nullptr && batchOneColour && !(batchColour == white) &&
+    bool prepared = false;
+    if (batchScaled && batchSource != nullptr && batchOneColour && batchIndices.size() == 6) {
+        // Headless, a lone stretched picture is resampled (and tinted) once and then copied pixel for pixel.
+        if (Texture2D* resized = tints.scaled(*batchSource, batchColour, batchScaled->texels,
+                                              batchScaled->place.width, batchScaled->place.height)) {
+            BlendMode blend = batchSource->hasPremultipliedAlpha() ? BlendMode::Premultiplied : BlendMode::Straight;
+            if (upload(*resized, false, blend) != nullptr) {
+                source = resized;
+                plain = true;
+                prepared = true;
+                batchCopies.assign(1, batchScaled->place);
+                batchAllCopies = true;
+            }
+        }
+    }
+    batchScaled.reset();
+    if (!prepared && software && batchSource != nullptr && batchOneColour && !(batchColour == white) &&
         batchVertices.size() == 4 && batchIndices.size() == 6) {
         if (Texture2D* tinted = tints.tinted(*batchSource, batchColour)) {
             BlendMode blend = batchSource->hasPremultipliedAlpha() ? BlendMode::Premultiplied : BlendMode::Straight;

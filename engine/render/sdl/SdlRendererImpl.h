@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -60,6 +61,12 @@ struct SdlRenderer::Impl {
     std::vector<PixelCopy> batchCopies;
     bool batchAllCopies = true;
     int directCopyCount = 0;
+    /// A lone stretched picture: where it lands (flips included) and the texels it shows.
+    struct ScaledCopy {
+        PixelCopy place;
+        Rect texels;
+    };
+    std::optional<ScaledCopy> batchScaled;
     /// The output surface's clip in its pixels (the whole surface when nothing is pushed).
     SDL_Rect outputClip{0, 0, 0, 0};
 

@@ -1,6 +1,7 @@
 #pragma once
-// Tinted copies of small textures for the software renderer, where a colour-modulated copy takes SDL's
-// slowest pixel path: a texture drawn with one colour frame after frame is tinted once and copied plainly.
+// Prepared copies of small textures for the software renderer: a texture drawn with one colour frame after
+// frame is tinted once and copied plainly (a colour-modulated copy takes SDL's slowest pixel path), and a
+// picture drawn upright at another size is resampled once to that size, so that it is copied texel for pixel.
 
 #include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <compare>
 #include <utility>
 
 namespace engine {
@@ -20,6 +22,9 @@ public:
     /// The texture with every channel multiplied by the colour, or null when the texture is too large.
     /// The copy is kept (and retains its source) while it is asked for every frame.
     Texture2D* tinted(const Texture2D& texture, const Color4B& colour);
+    /// The texels in `texels` (texel units, y down; may be fractional) resampled to width x height, linearly or
+    /// nearest as the texture samples, and tinted; null when the result would be larger than kMaxPixels.
+    Texture2D* scaled(const Texture2D& texture, const Color4B& colour, const Rect& texels, int width, int height);
     /// Drops the copies that were not used in the frame just ended.
     void endFrame();
     std::size_t size() const { return m_entries.size(); }
@@ -31,7 +36,16 @@ private:
         unsigned version = 0;
         std::uint64_t lastUsed = 0;
     };
-    std::map<std::pair<const Texture2D*, std::uint32_t>, Entry> m_entries;
+    struct Key {
+        const Texture2D* texture = nullptr;
+        std::uint32_t colour = 0;
+        int texels[4] = {0, 0, 0, 0}; ///< in 1/1024 texel; all zero for a plain tint
+        int width = 0;
+        int height = 0;
+        auto operator<=>(const Key&) const = default;
+    };
+    Entry& entryFor(const Key& key, const Texture2D& texture);
+    std::map<Key, Entry> m_entries;
     std::uint64_t m_frame = 1;
 };
 

@@ -57,7 +57,8 @@ struct Stage {
     /// Mirrored stages centre the picture in the frame and are compared with the plain picture's frame turned.
     Mirror mirror = Mirror::None;
     /// Per channel. SDL blends with 8-bit shortcuts (a batch of several quads even leaves an opaque background
-    /// less than opaque), so layered translucency drifts further than one layer.
+    /// less than opaque), so layered translucency drifts further than one layer; and its shrinking filter weighs
+    /// texels a little differently where the alpha ramp runs.
     int tolerance = 3;
 };
 
@@ -125,6 +126,21 @@ TEST_F(DirectCopyTest, FramesMatchWhatSdlDrawsAndTheShortcutIsTaken)
              s->setColor(engine::Color3B(255, 128, 0));
              return placed(s, 100, 100);
          }},
+        {"stretched to 0.7",
+         [](auto* t, auto*) {
+             Sprite* s = Sprite::createWithTexture(t);
+             s->setScale(0.7f);
+             return placed(s, 100, 100);
+         },
+         Mirror::None, 5},
+        {"stretched to 2 and translucent",
+         [](auto* t, auto*) {
+             Sprite* s = Sprite::createWithTexture(t);
+             s->setScale(2.0f);
+             s->setOpacity(120);
+             return placed(s, 100, 100);
+         },
+         Mirror::None, 3},
         {"two of one picture in one batch, overlapping",
          [](auto* t, auto*) {
              engine::Node* root = engine::Node::create();
