@@ -151,6 +151,54 @@ PixelSpans::PixelSpans(const Image& image, bool premultiplied)
     m_rowStart.push_back(static_cast<std::uint32_t>(m_runs.size()));
 }
 
+PixelRect PixelRect::intersection(const PixelRect& other) const
+{
+    const int x0 = std::max(x, other.x);
+    const int y0 = std::max(y, other.y);
+    const int x1 = std::min(x + width, other.x + other.width);
+    const int y1 = std::min(y + height, other.y + other.height);
+    return x0 < x1 && y0 < y1 ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
+}
+
+const PixelRect& PixelSpans::solidCore() const
+{
+    if (m_coreFound) {
+        return m_core;
+    }
+    m_coreFound = true;
+    // Row by row, the height of solid pixels ending at each column; the largest rectangle under each row's
+    // profile is found with a stack of rising heights.
+    std::vector<int> heights(static_cast<std::size_t>(m_width) + 1, 0);
+    std::vector<int> stack;
+    long best = 0;
+    for (int y = 0; y < m_height; ++y) {
+        for (const Run& run : row(y)) {
+            for (int i = run.x; i < run.x + run.length; ++i) {
+                int& h = heights[static_cast<std::size_t>(i)];
+                h = run.kind == Kind::Copy ? h + 1 : 0;
+            }
+        }
+        stack.clear();
+        for (int i = 0; i <= m_width; ++i) {
+            const int h = i < m_width ? heights[static_cast<std::size_t>(i)] : 0;
+            while (!stack.empty() && heights[static_cast<std::size_t>(stack.back())] >= h) {
+                const int top = heights[static_cast<std::size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long area = static_cast<long>(top) * (i - left);
+                if (area > best) {
+                    best = area;
+                    m_core = PixelRect{left, y - top + 1, i - left, top};
+                }
+            }
+            if (i < m_width) {
+                stack.push_back(i);
+            }
+        }
+    }
+    return m_core;
+}
+
 std::span<const PixelSpans::Run> PixelSpans::row(int y) const
 {
     if (y < 0 || y >= m_height) {
@@ -279,6 +327,60 @@ void copyPixels(const PixelTarget& target, const Image& picture, const PixelSpan
                    [&](int dy, int left, int n, PixelSpans::Kind kind, const std::uint8_t* s) {
                        drawStretch(target, dy, left, n, kind, s, copy.flipX, premultiplied);
                    });
+}
+
+namespace {
+
+PixelRect clipOf(const PixelTarget& target)
+{
+    return PixelRect{target.clipX, target.clipY, target.clipWidth, target.clipHeight}.intersection(
+        PixelRect{0, 0, target.width, target.height});
+}
+
+} // namespace
+
+void copyPixelsAround(const PixelTarget& target, const Image& picture, const PixelSpans& spans, const PixelCopy& copy,
+                      const PixelRect& hole)
+{
+    const PixelRect clip = clipOf(target);
+    const PixelRect inside = hole.intersection(clip);
+    if (inside.isEmpty()) {
+        copyPixels(target, picture, spans, copy);
+        return;
+    }
+    // Above and below the hole across the clip, then left and right of it along its rows.
+    const PixelRect pieces[4] = {
+        {clip.x, clip.y, clip.width, inside.y - clip.y},
+        {clip.x, inside.y + inside.height, clip.width, clip.y + clip.height - (inside.y + inside.height)},
+        {clip.x, inside.y, inside.x - clip.x, inside.height},
+        {inside.x + inside.width, inside.y, clip.x + clip.width - (inside.x + inside.width), inside.height},
+    };
+    for (const PixelRect& piece : pieces) {
+        if (piece.isEmpty()) {
+            continue;
+        }
+        PixelTarget part = target;
+        part.clipX = piece.x;
+        part.clipY = piece.y;
+        part.clipWidth = piece.width;
+        part.clipHeight = piece.height;
+        copyPixels(part, picture, spans, copy);
+    }
+}
+
+PixelRect solidArea(const PixelTarget& target, const PixelSpans& spans, const PixelCopy& copy)
+{
+    const PixelRect core =
+        spans.solidCore().intersection(PixelRect{copy.srcX, copy.srcY, copy.width, copy.height});
+    if (core.isEmpty()) {
+        return {};
+    }
+    PixelRect area;
+    area.width = core.width;
+    area.height = core.height;
+    area.x = copy.flipX ? copy.dstX + copy.srcX + copy.width - (core.x + core.width) : copy.dstX + core.x - copy.srcX;
+    area.y = copy.flipY ? copy.dstY + copy.srcY + copy.height - (core.y + core.height) : copy.dstY + core.y - copy.srcY;
+    return area.intersection(clipOf(target));
 }
 
 } // namespace engine

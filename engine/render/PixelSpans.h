@@ -11,6 +11,16 @@
 
 namespace engine {
 
+/// A rectangle of whole pixels: left column, top row, size.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    PixelRect intersection(const PixelRect& other) const;
+};
+
 /// The runs of one picture, row by row.
 class PixelSpans {
 public:
@@ -35,8 +45,12 @@ public:
     bool isPremultiplied() const { return m_premultiplied; }
     /// Left to right, covering the row exactly.
     std::span<const Run> row(int y) const;
+    /// The largest rectangle of copied (solid) runs, found when first asked; empty when there is none.
+    const PixelRect& solidCore() const;
 
 private:
+    mutable bool m_coreFound = false;
+    mutable PixelRect m_core;
     int m_width = 0;
     int m_height = 0;
     bool m_premultiplied = false;
@@ -71,6 +85,13 @@ struct PixelTarget {
 /// Draws the source rectangle of the picture over the target (source-over: straight alpha, or premultiplied
 /// when the spans say so), within the target's clip. Pixels outside the picture are left alone.
 void copyPixels(const PixelTarget& target, const Image& picture, const PixelSpans& spans, const PixelCopy& copy);
+
+/// Copies the picture everywhere but within the hole (destination pixels).
+void copyPixelsAround(const PixelTarget& target, const Image& picture, const PixelSpans& spans, const PixelCopy& copy,
+                      const PixelRect& hole);
+
+/// Where the copy's solid core lands on the target, within its clip: pixels the copy replaces whatever is there.
+PixelRect solidArea(const PixelTarget& target, const PixelSpans& spans, const PixelCopy& copy);
 
 /// Source-over for n pixels: each channel becomes (s * a + d * (255 - a)) / 255 rounded, alpha a + d * (255 - a)
 /// / 255; premultiplied sources add s itself instead of s * a / 255.

@@ -101,6 +101,10 @@ void SdlRenderer::Impl::flush()
         return;
     }
     batchCopies.clear();
+    if (surfaces.size() == 1) {
+        outputDrawn = true;
+        releaseHeldBack(); // SDL draws over it, somewhere
+    }
     if (batchTexture != nullptr) {
         SDL_SetTextureBlendMode(batchTexture, batchBlend);
     } else {
@@ -137,17 +141,51 @@ bool SdlRenderer::Impl::flushDirect(const Texture2D* source)
         return false;
     }
     if (!handle->spans || handle->spansVersion != source->getContentVersion()) {
-        handle->spans = std::make_unique<PixelSpans>(source->getImage(), source->hasPremultipliedAlpha());
+        handle->spans = std::make_shared<const PixelSpans>(source->getImage(), source->hasPremultipliedAlpha());
         handle->spansVersion = source->getContentVersion();
     }
     // What SDL still holds queued lands first.
     SDL_RenderFlush(renderer);
     const PixelTarget target = outputTarget();
     directCopyCount += static_cast<int>(batchCopies.size());
+    if (!outputDrawn && batchCopies.size() == 1) {
+        outputDrawn = true;
+        heldBack = HeldBack{const_cast<Texture2D*>(source), handle->spans, batchCopies.front(), target};
+        return true;
+    }
+    outputDrawn = true;
+    if (heldBack) {
+        // The largest area these copies replace outright needs nothing drawn under it.
+        PixelRect hole;
+        for (const PixelCopy& copy : batchCopies) {
+            const PixelRect area = solidArea(target, *handle->spans, copy);
+            if (static_cast<long>(area.width) * area.height > static_cast<long>(hole.width) * hole.height) {
+                hole = area;
+            }
+        }
+        releaseHeldBack(hole);
+    }
     for (const PixelCopy& copy : batchCopies) {
         copyPixels(target, source->getImage(), *handle->spans, copy);
     }
     return true;
+}
+
+void SdlRenderer::Impl::releaseHeldBack(const PixelRect& hole)
+{
+    if (!heldBack) {
+        return;
+    }
+    SDL_RenderFlush(renderer);
+    const HeldBack& held = *heldBack;
+    copyPixelsAround(held.target, held.texture->getImage(), *held.spans, held.copy, hole);
+    heldBack.reset();
+}
+
+void SdlRenderer::Impl::finishOutput()
+{
+    flush();
+    releaseHeldBack();
 }
 
 SDL_Texture* SdlRenderer::Impl::upload(const Texture2D& texture, bool asTarget, BlendMode& blend)

@@ -2,6 +2,7 @@
 // Private state of the SDL renderer, shared by its two source files: the batch, the surfaces (the output and
 // nested render targets) and the uploaded textures.
 
+#include "engine/base/RefPtr.h"
 #include "engine/render/PixelSpans.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -67,6 +68,16 @@ struct SdlRenderer::Impl {
         Rect texels;
     };
     std::optional<ScaledCopy> batchScaled;
+    /// The first picture copied onto the output in a frame (the background, as a rule) waits for the next draw:
+    /// where that one is solid throughout, the first is not drawn at all.
+    struct HeldBack {
+        RefPtr<Texture2D> texture;
+        std::shared_ptr<const PixelSpans> spans;
+        PixelCopy copy;
+        PixelTarget target;
+    };
+    std::optional<HeldBack> heldBack;
+    bool outputDrawn = false;
     /// The output surface's clip in its pixels (the whole surface when nothing is pushed).
     SDL_Rect outputClip{0, 0, 0, 0};
 
@@ -78,6 +89,10 @@ struct SdlRenderer::Impl {
     SDL_BlendMode sdlBlend(BlendMode blend) const;
     /// True when the batch went through PixelSpans (and is done).
     bool flushDirect(const Texture2D* source);
+    /// Draws the held-back picture, except within the hole; a no-op when nothing is held back.
+    void releaseHeldBack(const PixelRect& hole = PixelRect{});
+    /// Submits the batch and draws what is held back: the output is then complete.
+    void finishOutput();
     PixelTarget outputTarget() const;
 };
 
@@ -92,7 +107,7 @@ struct SdlTextureHandle : TextureHandle {
     bool nearest = false;
     bool straightened = false;
     /// The runs of the texture's pixels for direct copies, made when first needed.
-    std::unique_ptr<PixelSpans> spans;
+    std::shared_ptr<const PixelSpans> spans;
     unsigned spansVersion = 0;
 
     ~SdlTextureHandle() override;
