@@ -88,6 +88,8 @@ void SdlRenderer::beginFrame(const Color4B& clearColor)
     d.applyClip();
     d.drawCalls = 0;
     d.directCopyCount = 0;
+    d.heldBack.reset();
+    d.outputDrawn = false;
     SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(d.renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderClear(d.renderer);
@@ -99,7 +101,7 @@ void SdlRenderer::endFrame()
     while (d.surfaces.size() > 1) {
         endTarget();
     }
-    d.flush();
+    d.finishOutput();
     if (d.window) {
         if (d.keepFrames) {
             d.keptFrame = Image();
@@ -400,7 +402,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, std::span<const Render
 
 void SdlRenderer::setDirectCopies(bool on)
 {
-    m_impl->flush();
+    m_impl->finishOutput();
     m_impl->directCopies = on;
 }
 
@@ -525,7 +527,7 @@ Image SdlRenderer::readPixels()
     if (d.window && d.keepFrames && !d.keptFrame.isEmpty()) {
         return d.keptFrame;
     }
-    d.flush();
+    d.finishOutput();
     const int w = static_cast<int>(d.outputSize.width);
     const int h = static_cast<int>(d.outputSize.height);
     Image image(w, h);
@@ -544,7 +546,7 @@ Image SdlRenderer::readPixels()
 
 void SdlRenderer::setDesignSize(const Size& size)
 {
-    m_impl->flush();
+    m_impl->finishOutput();
     m_impl->designSize = size;
     m_impl->resetOutputSurface();
 }
@@ -562,7 +564,7 @@ Size SdlRenderer::getOutputSize() const
 void SdlRenderer::invalidateTextures()
 {
     Impl& d = *m_impl;
-    d.flush();
+    d.finishOutput();
     for (SdlTextureHandle* handle : d.handles) {
         if (handle->texture != nullptr) {
             SDL_DestroyTexture(handle->texture);

@@ -10,6 +10,7 @@
 #include "engine/scene/ClippingRect.h"
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +52,60 @@ engine::Image rampPicture(bool premultiplied)
 
 enum class Mirror { None, X, XY };
 
+engine::Node* placed(engine::Sprite* sprite, float x, float y)
+{
+    sprite->setPosition(x, y);
+    return sprite;
+}
+
+/// A full-frame background of stripes, and a bar that is solid inside a blended border.
+engine::Texture2D* backdrop()
+{
+    engine::Image image(200, 200);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            image.setPixel(x, y, Pixel{static_cast<std::uint8_t>((x / 10) * 12), static_cast<std::uint8_t>(y), 90, 255});
+        }
+    }
+    return engine::Texture2D::createWithImage(image);
+}
+
+engine::Texture2D* bar()
+{
+    engine::Image image(120, 40);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            const int edge = std::min({x, y, 119 - x, 39 - y});
+            image.setPixel(x, y, Pixel{220, 180, 40, static_cast<std::uint8_t>(edge >= 6 ? 255 : edge * 40)});
+        }
+    }
+    return engine::Texture2D::createWithImage(image);
+}
+
+/// The background, the bar over it (maybe clipped) and a turned picture (which SDL draws) over both.
+engine::Node* layered(engine::Texture2D* picture, bool clipBar, bool turnedFirst)
+{
+    engine::Node* root = engine::Node::create();
+    root->addChild(placed(engine::Sprite::createWithTexture(backdrop()), 100, 100));
+    engine::Sprite* turned = engine::Sprite::createWithTexture(picture);
+    turned->setRotation(30);
+    if (turnedFirst) {
+        root->addChild(placed(turned, 90, 80));
+    }
+    engine::Sprite* solid = engine::Sprite::createWithTexture(bar());
+    if (clipBar) {
+        engine::ClippingRect* clip = engine::ClippingRect::create(engine::Size(70, 200));
+        clip->addChild(placed(solid, 100, 80));
+        root->addChild(clip);
+    } else {
+        root->addChild(placed(solid, 100, 80));
+    }
+    if (!turnedFirst) {
+        root->addChild(placed(turned, 90, 80));
+    }
+    return root;
+}
+
 struct Stage {
     const char* name;
     std::function<engine::Node*(engine::Texture2D* straight, engine::Texture2D* premultiplied)> build;
@@ -72,12 +127,6 @@ engine::Image turned(const engine::Image& frame, Mirror mirror)
         }
     }
     return out;
-}
-
-engine::Node* placed(engine::Sprite* sprite, float x, float y)
-{
-    sprite->setPosition(x, y);
-    return sprite;
 }
 
 TEST_F(DirectCopyTest, FramesMatchWhatSdlDrawsAndTheShortcutIsTaken)
@@ -141,6 +190,11 @@ TEST_F(DirectCopyTest, FramesMatchWhatSdlDrawsAndTheShortcutIsTaken)
              return placed(s, 100, 100);
          },
          Mirror::None, 3},
+        {"a background under a solid bar under a turned picture",
+         [](auto* t, auto*) { return layered(t, false, false); }},
+        {"a background under a clipped solid bar", [](auto* t, auto*) { return layered(t, true, false); }},
+        {"a background under a turned picture under a solid bar",
+         [](auto* t, auto*) { return layered(t, false, true); }},
         {"two of one picture in one batch, overlapping",
          [](auto* t, auto*) {
              engine::Node* root = engine::Node::create();
