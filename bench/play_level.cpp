@@ -119,6 +119,9 @@ int main()
     std::printf("arena-only frame, mean\t%.3f\tms\n", arena.mean());
     std::printf("whole frame, mean\t%.3f\tms\n", whole.mean());
     std::printf("whole frame / arena-only frame (goal < 1.5)\t%.2f\tx\n", whole.mean() / arena.mean());
+    // The means carry the frames where a question changes (new plate pictures, labels); the medians show the
+    // steady frame.
+    std::printf("whole frame / arena-only frame, medians\t%.2f\tx\n", whole.percentile(0.5) / arena.percentile(0.5));
     std::printf("draw calls per frame, median\t%d\tcalls\n", calls.empty() ? 0 : calls[calls.size() / 2]);
     std::printf("draw calls per frame, max (goal < 40)\t%d\tcalls\n", calls.empty() ? 0 : calls.back());
     std::printf("peak resident memory (goal < 150)\t%.1f\tMB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
