@@ -128,6 +128,12 @@ Texture2D* TintCache::scaled(const Texture2D& texture, const Color4B& colour, co
     key.width = width;
     key.height = height;
     Entry& entry = entryFor(key, texture);
+    if (entry.firstAsked == 0) {
+        entry.firstAsked = m_frame;
+    }
+    if (!entry.tinted && entry.firstAsked == m_frame) {
+        return nullptr; // asked for in the next frame again, it is made then
+    }
     if (!entry.tinted) {
         Image copy = resample(texture, texels, width, height);
         tint(copy, colour);

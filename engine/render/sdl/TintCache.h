@@ -23,7 +23,9 @@ public:
     /// The copy is kept (and retains its source) while it is asked for every frame.
     Texture2D* tinted(const Texture2D& texture, const Color4B& colour);
     /// The texels in `texels` (texel units, y down; may be fractional) resampled to width x height, linearly or
-    /// nearest as the texture samples, and tinted; null when the result would be larger than kMaxPixels.
+    /// nearest as the texture samples, and tinted; null when the result would be larger than kMaxPixels, and
+    /// the first frame a size is asked for: a picture whose size changes every frame (a growing button) is not
+    /// resampled every frame.
     Texture2D* scaled(const Texture2D& texture, const Color4B& colour, const Rect& texels, int width, int height);
     /// Drops the copies that were not used in the frame just ended.
     void endFrame();
@@ -35,6 +37,7 @@ private:
         RefPtr<Texture2D> tinted;
         unsigned version = 0;
         std::uint64_t lastUsed = 0;
+        std::uint64_t firstAsked = 0;
     };
     struct Key {
         const Texture2D* texture = nullptr;

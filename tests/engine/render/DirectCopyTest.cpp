@@ -214,7 +214,9 @@ TEST_F(DirectCopyTest, FramesMatchWhatSdlDrawsAndTheShortcutIsTaken)
             viaSdl = turned(renderFrame(placed(engine::Sprite::createWithTexture(straight), 100, 100), clear),
                             stage.mirror);
         }
+        // Twice: a stretched picture is resampled only when its size holds for a second frame.
         m_renderer->setDirectCopies(true);
+        renderFrame(root, clear);
         const engine::Image direct = renderFrame(root, clear);
         EXPECT_GT(m_renderer->getDirectCopyCount(), 0) << stage.name;
         int differing = 0;
@@ -232,6 +234,24 @@ TEST_F(DirectCopyTest, FramesMatchWhatSdlDrawsAndTheShortcutIsTaken)
             }
         }
         EXPECT_EQ(differing, 0) << stage.name << ", first at " << first;
+    }
+}
+
+// A picture at a new size is drawn by SDL; one that keeps its size is resampled once and copied from then on.
+TEST_F(DirectCopyTest, OnlyAStretchedPictureThatKeepsItsSizeIsResampled)
+{
+    engine::RefPtr<engine::Texture2D> texture(engine::Texture2D::createWithImage(rampPicture(false)));
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(texture.get());
+    sprite->setPosition(100, 100);
+    for (int frame = 0; frame < 5; ++frame) {
+        sprite->setScale(1.2f + 0.1f * static_cast<float>(frame));
+        renderFrame(sprite);
+        EXPECT_EQ(m_renderer->getDirectCopyCount(), 0) << "growing, frame " << frame;
+    }
+    // The size of the last growing frame holds: from the next frame on, the picture is copied.
+    for (int frame = 0; frame < 3; ++frame) {
+        renderFrame(sprite);
+        EXPECT_EQ(m_renderer->getDirectCopyCount(), 1) << "steady, frame " << frame;
     }
 }
 
