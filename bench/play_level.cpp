@@ -105,8 +105,12 @@ int main()
 {
     int questions = 0;
     const Samples logic = playLevel(false, questions);
-    const Samples arena = arenaOnly(2000);
+    // Arena-only frames before and after the level, pooled, so that both figures see the machine as it was
+    // during the whole run.
+    Samples arena = arenaOnly(3000);
     const Samples whole = playLevel(true, questions);
+    const Samples after = arenaOnly(3000);
+    arena.ms.insert(arena.ms.end(), after.ms.begin(), after.ms.end());
 
     std::vector<int> calls = whole.drawCalls;
     std::sort(calls.begin(), calls.end());
