@@ -147,8 +147,35 @@ PixelSpans::PixelSpans(const Image& image, bool premultiplied)
             }
             append(m_runs, first, run);
         }
+        if (premultiplied) {
+            continue;
+        }
+        for (std::size_t i = first; i < m_runs.size(); ++i) {
+            Run& run = m_runs[i];
+            if (run.kind != Kind::Blend) {
+                continue;
+            }
+            run.premultipliedAt = static_cast<std::int32_t>(m_blendPixels.size() / 4);
+            for (int x = run.x; x < run.x + run.length; ++x) {
+                const std::uint8_t* p = row + x * 4;
+                const unsigned a = p[3];
+                for (int c = 0; c < 3; ++c) {
+                    const unsigned t = p[c] * a + 128;
+                    m_blendPixels.push_back(static_cast<std::uint8_t>((t + (t >> 8)) >> 8));
+                }
+                m_blendPixels.push_back(p[3]);
+            }
+        }
     }
     m_rowStart.push_back(static_cast<std::uint32_t>(m_runs.size()));
+}
+
+const std::uint8_t* PixelSpans::pixelsAt(const Image& picture, int y, const Run& run, int x) const
+{
+    if (run.premultipliedAt >= 0) {
+        return m_blendPixels.data() + (static_cast<std::size_t>(run.premultipliedAt) + (x - run.x)) * 4;
+    }
+    return picture.getData() + (static_cast<std::size_t>(y) * picture.getWidth() + x) * 4;
 }
 
 PixelRect PixelRect::intersection(const PixelRect& other) const
@@ -273,7 +300,6 @@ void forEachStretch(const Visible& v, const Image& picture, const PixelSpans& sp
 {
     for (int dy = v.y0; dy < v.y1; ++dy) {
         const int sy = copy.flipY ? copy.srcY + (copy.dstY + copy.height - 1 - dy) : copy.srcY + (dy - copy.dstY);
-        const std::uint8_t* srcRow = picture.getData() + static_cast<std::size_t>(sy) * picture.getWidth() * 4;
         for (const PixelSpans::Run& run : spans.row(sy)) {
             const int from = std::max(run.x, v.sx0);
             const int to = std::min(run.x + run.length, v.sx1);
@@ -281,20 +307,21 @@ void forEachStretch(const Visible& v, const Image& picture, const PixelSpans& sp
                 continue;
             }
             const int left = copy.flipX ? v.mirror - (to - 1) : copy.dstX + from - copy.srcX;
-            f(dy, left, to - from, run.kind, srcRow + from * 4);
+            f(dy, left, to - from, run.kind, spans.pixelsAt(picture, sy, run, from));
         }
     }
 }
 
+/// Blended stretches come premultiplied (see PixelSpans::pixelsAt).
 void drawStretch(const PixelTarget& target, int dy, int left, int n, PixelSpans::Kind kind, const std::uint8_t* s,
-                 bool mirrored, bool premultiplied)
+                 bool mirrored)
 {
     std::uint8_t* d = target.pixels + static_cast<std::size_t>(dy) * target.pitch + left * 4;
     if (!mirrored) {
         if (kind == PixelSpans::Kind::Copy) {
             std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
         } else {
-            blendPixels(d, s, n, premultiplied);
+            blendPixels(d, s, n, true);
         }
         return;
     }
@@ -309,7 +336,7 @@ void drawStretch(const PixelTarget& target, int dy, int left, int n, PixelSpans:
         if (kind == PixelSpans::Kind::Copy) {
             std::memcpy(piece, reversed, static_cast<std::size_t>(m) * 4);
         } else {
-            blendPixels(piece, reversed, m, premultiplied);
+            blendPixels(piece, reversed, m, true);
         }
     }
 }
@@ -322,10 +349,9 @@ void copyPixels(const PixelTarget& target, const Image& picture, const PixelSpan
     if (!visiblePart(target, picture, spans, copy, v)) {
         return;
     }
-    const bool premultiplied = spans.isPremultiplied();
     forEachStretch(v, picture, spans, copy,
                    [&](int dy, int left, int n, PixelSpans::Kind kind, const std::uint8_t* s) {
-                       drawStretch(target, dy, left, n, kind, s, copy.flipX, premultiplied);
+                       drawStretch(target, dy, left, n, kind, s, copy.flipX);
                    });
 }
 

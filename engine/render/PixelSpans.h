@@ -33,6 +33,8 @@ public:
         std::int32_t x = 0;
         std::int32_t length = 0;
         Kind kind = Kind::Blend;
+        /// Blended runs of a straight picture: the index of their first pixel among the premultiplied copies.
+        std::int32_t premultipliedAt = -1;
     };
 
     /// Skip and copy stretches shorter than this join the blended runs around them.
@@ -47,6 +49,8 @@ public:
     std::span<const Run> row(int y) const;
     /// The largest rectangle of copied (solid) runs, found when first asked; empty when there is none.
     const PixelRect& solidCore() const;
+    /// The source pixels of a run's columns from x on, premultiplied for a blended run, else the picture's own.
+    const std::uint8_t* pixelsAt(const Image& picture, int y, const Run& run, int x) const;
 
 private:
     mutable bool m_coreFound = false;
@@ -56,6 +60,9 @@ private:
     bool m_premultiplied = false;
     std::vector<Run> m_runs;
     std::vector<std::uint32_t> m_rowStart; ///< height + 1 entries into m_runs
+    /// The pixels of a straight picture's blended runs, premultiplied once: blending them then takes one
+    /// multiply per channel instead of two.
+    std::vector<std::uint8_t> m_blendPixels;
 };
 
 /// A picture rectangle placed at whole pixels, at its own size, optionally mirrored.
@@ -82,8 +89,8 @@ struct PixelTarget {
     int clipHeight = 0;
 };
 
-/// Draws the source rectangle of the picture over the target (source-over: straight alpha, or premultiplied
-/// when the spans say so), within the target's clip. Pixels outside the picture are left alone.
+/// Draws the source rectangle of the picture over the target (source-over), within the target's clip. Pixels
+/// outside the picture are left alone.
 void copyPixels(const PixelTarget& target, const Image& picture, const PixelSpans& spans, const PixelCopy& copy);
 
 /// Copies the picture everywhere but within the hole (destination pixels).
