@@ -107,10 +107,18 @@ void Image::unpremultiply()
     }
 }
 
+bool Image::isBlank() const
+{
+    return std::all_of(m_pixels.begin(), m_pixels.end(), [](std::uint8_t b) { return b == 0; });
+}
+
 void Image::premultiply()
 {
     for (std::size_t i = 0; i + 3 < m_pixels.size(); i += 4) {
         const unsigned a = m_pixels[i + 3];
+        if (a == 255) {
+            continue;
+        }
         for (int c = 0; c < 3; ++c) {
             m_pixels[i + c] = static_cast<std::uint8_t>((m_pixels[i + c] * a + 127u) / 255u);
         }

@@ -45,6 +45,8 @@ public:
     void unpremultiply();
     /// Multiplies colour by alpha in place.
     void premultiply();
+    /// True when every byte is zero (transparent black throughout, or empty).
+    bool isBlank() const;
 
 private:
     int m_width = 0;

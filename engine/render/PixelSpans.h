@@ -38,7 +38,7 @@ public:
     };
 
     /// Skip and copy stretches shorter than this join the blended runs around them.
-    static constexpr int kShortestRun = 32;
+    static constexpr int kShortestRun = 16;
 
     PixelSpans(const Image& image, bool premultiplied);
 

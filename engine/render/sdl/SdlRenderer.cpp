@@ -467,6 +467,12 @@ bool SdlRenderer::beginTarget(Texture2D& target, bool clear, const Color4B& clea
     if (sdlTarget == nullptr) {
         return false;
     }
+    Color4B fill = clearColor;
+    if (!clear && target.getImage().isBlank()) {
+        // What it holds is transparent black: clearing to that is the same and cheaper.
+        clear = true;
+        fill = Color4B(0, 0, 0, 0);
+    }
     if (!clear) {
         // The target accumulates premultiplied colour (straight blending over transparent pixels gives that).
         Image start = target.getImage();
@@ -485,7 +491,7 @@ bool SdlRenderer::beginTarget(Texture2D& target, bool clear, const Color4B& clea
     d.applyClip();
     if (clear) {
         SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(d.renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        SDL_SetRenderDrawColor(d.renderer, fill.r, fill.g, fill.b, fill.a);
         SDL_RenderClear(d.renderer);
     }
     return true;

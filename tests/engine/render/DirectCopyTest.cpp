@@ -22,22 +22,26 @@ using engine::Pixel;
 class DirectCopyTest : public render_test::RenderTest {};
 
 /// K = the shortest run. Columns: K see-through, a two-pixel solid speck, K see-through, a ramp of alpha over 24,
-/// K solid; 30 rows. The colour changes by row and column so that a mirrored or shifted copy shows.
+/// solid to the end; 128 x 32, so that texture coordinates of whole texels are exact in floating point (SDL
+/// truncates them, and 12 / 74 * 74 falls just short of 12). The colour changes by row and column so that a
+/// mirrored or shifted copy shows.
 constexpr int kRun = engine::PixelSpans::kShortestRun;
 constexpr int kRampStart = 2 * kRun + 2;
 constexpr int kSolidStart = kRampStart + 24;
-constexpr int kPictureWidth = kSolidStart + kRun;
+constexpr int kPictureWidth = 128;
+constexpr int kPictureHeight = 32;
+static_assert(kSolidStart + kRun <= kPictureWidth);
 
 engine::Image rampPicture(bool premultiplied)
 {
-    engine::Image image(kPictureWidth, 30);
-    for (int y = 0; y < 30; ++y) {
+    engine::Image image(kPictureWidth, kPictureHeight);
+    for (int y = 0; y < kPictureHeight; ++y) {
         for (int x = 0; x < kPictureWidth; ++x) {
             int alpha = x < kRampStart ? 0 : x < kSolidStart ? (x - kRampStart) * 255 / 24 : 255;
             if (x == kRun || x == kRun + 1) {
                 alpha = 255;
             }
-            Pixel p{static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(y * 8), 200,
+            Pixel p{static_cast<std::uint8_t>(x * 2), static_cast<std::uint8_t>(y * 7), 200,
                     static_cast<std::uint8_t>(alpha)};
             if (premultiplied) {
                 p.r = static_cast<std::uint8_t>((p.r * alpha + 127) / 255);
