@@ -111,6 +111,27 @@ TEST_F(PlateTextureTest, RenderTextureRowsRunBottomUp)
     EXPECT_EQ(at(frame, 145, 55), kBlue);
 }
 
+// A fresh render texture starts transparent; drawing into it again keeps what the first drawing left.
+TEST_F(PlateTextureTest, ASecondDrawingKeepsTheFirstAndUntouchedPixelsStayTransparent)
+{
+    writePlate();
+    engine::RenderTexture* rt = engine::RenderTexture::create(200, 100);
+    for (float x : {50.0f, 150.0f}) {
+        engine::Sprite* sprite = engine::Sprite::create("plate.png");
+        sprite->setScale(0.5f);
+        sprite->setPosition(x, 50);
+        rt->begin();
+        rt->visitNode(sprite);
+        rt->end();
+    }
+    const engine::Image& rows = rt->getTexture()->getImage();
+    // Each half shows its plate's red top-left marker (rows run bottom-up); the corners stay see-through.
+    EXPECT_EQ(rows.getPixel(27, 72), kRed);
+    EXPECT_EQ(rows.getPixel(127, 72), kRed);
+    EXPECT_EQ(rows.getPixel(2, 2).a, 0);
+    EXPECT_EQ(rows.getPixel(102, 97).a, 0);
+}
+
 TEST_F(PlateTextureTest, TextIsUprightOnThePlateAndOnBothPiecesOfACut)
 {
     writePlate();
