@@ -126,6 +126,9 @@ Texture2D* LabelBMFont::scaledPicture(float scaleX, float scaleY)
             for (int sy = y0; sy < y1; ++sy) {
                 const std::uint8_t* p = source.getData() + (static_cast<std::size_t>(sy) * srcW + x0) * 4;
                 for (int sx = x0; sx < x1; ++sx, p += 4) {
+                    if (p[3] == 0 && (!premultiplied || (p[0] | p[1] | p[2]) == 0)) {
+                        continue; // adds nothing (most of a label is see-through)
+                    }
                     const float a = premultiplied ? 1.0f : static_cast<float>(p[3]) / 255.0f;
                     sum[0] += p[0] * a;
                     sum[1] += p[1] * a;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -88,10 +89,21 @@ bool PolygonNode::bake()
         for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
             const int from = std::max(0, static_cast<int>(std::ceil(crossings[k] - 0.5f)) - left);
             const int to = std::min(width, static_cast<int>(std::ceil(crossings[k + 1] - 0.5f)) - left);
-            for (int col = from; col < to; ++col) {
-                const float x = static_cast<float>(left + col) + 0.5f;
-                const int srcCol = std::clamp(static_cast<int>(std::floor(x)), 0, srcW - 1); // u = x / width
-                baked.setPixel(col, row, source.getPixel(srcCol, srcRow));
+            // u = x / width at the pixel centre x = left + col + 0.5: texel column left + col, clamped to the edge.
+            const std::uint8_t* srcPixels = source.getData() + static_cast<std::size_t>(srcRow) * srcW * 4;
+            std::uint8_t* outPixels = baked.getData() + static_cast<std::size_t>(row) * width * 4;
+            for (int col = from; col < to;) {
+                const int srcCol = left + col;
+                if (srcCol >= 0 && srcCol < srcW) {
+                    // A stretch inside the texture is one copy.
+                    const int n = std::min(to, srcW - left) - col;
+                    std::memcpy(outPixels + col * 4, srcPixels + srcCol * 4, static_cast<std::size_t>(n) * 4);
+                    col += n;
+                    continue;
+                }
+                const int clamped = std::clamp(srcCol, 0, srcW - 1);
+                std::memcpy(outPixels + col * 4, srcPixels + clamped * 4, 4);
+                ++col;
             }
         }
     }
