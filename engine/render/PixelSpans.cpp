@@ -300,14 +300,21 @@ void forEachStretch(const Visible& v, const Image& picture, const PixelSpans& sp
 {
     for (int dy = v.y0; dy < v.y1; ++dy) {
         const int sy = copy.flipY ? copy.srcY + (copy.dstY + copy.height - 1 - dy) : copy.srcY + (dy - copy.dstY);
-        for (const PixelSpans::Run& run : spans.row(sy)) {
-            const int from = std::max(run.x, v.sx0);
-            const int to = std::min(run.x + run.length, v.sx1);
-            if (from >= to || run.kind == PixelSpans::Kind::Skip) {
+        // A frame of a sheet uses a few of the row's runs: start at the one holding its first column.
+        const std::span<const PixelSpans::Run> runs = spans.row(sy);
+        auto run = std::upper_bound(runs.begin(), runs.end(), v.sx0,
+                                    [](int x, const PixelSpans::Run& r) { return x < r.x; });
+        if (run != runs.begin()) {
+            --run;
+        }
+        for (; run != runs.end() && run->x < v.sx1; ++run) {
+            const int from = std::max(run->x, v.sx0);
+            const int to = std::min(run->x + run->length, v.sx1);
+            if (from >= to || run->kind == PixelSpans::Kind::Skip) {
                 continue;
             }
             const int left = copy.flipX ? v.mirror - (to - 1) : copy.dstX + from - copy.srcX;
-            f(dy, left, to - from, run.kind, spans.pixelsAt(picture, sy, run, from));
+            f(dy, left, to - from, run->kind, spans.pixelsAt(picture, sy, *run, from));
         }
     }
 }
