@@ -248,6 +248,17 @@ void blendRun(std::uint8_t* dst, const std::uint8_t* src, int n)
     for (; i + 4 <= n; i += 4) {
         blendFour<Premultiplied>(dst + i * 4, src + i * 4);
     }
+    if (i < n) {
+        // The last one to three pixels: four at once through a scratch copy (the unused lanes blend zeros).
+        alignas(16) std::uint8_t s[16] = {};
+        alignas(16) std::uint8_t d[16] = {};
+        const std::size_t bytes = static_cast<std::size_t>(n - i) * 4;
+        std::memcpy(s, src + i * 4, bytes);
+        std::memcpy(d, dst + i * 4, bytes);
+        blendFour<Premultiplied>(d, s);
+        std::memcpy(dst + i * 4, d, bytes);
+        return;
+    }
 #endif
     for (; i < n; ++i) {
         blendOne(dst + i * 4, src + i * 4, Premultiplied);
