@@ -1,7 +1,8 @@
 #pragma once
 // Copying unscaled pictures into 32-bit RGBA rows on the CPU. A picture is read once into runs per row:
-// see-through pixels are skipped, solid ones copied whole, the ones in between blended, four at a time.
-// Most of a game picture is solid or empty, so a frame costs little more than the copies of its solid parts.
+// see-through pixels are skipped, solid ones copied whole, the ones in between kept premultiplied and blended
+// eight or four at a time. Most of a game picture is solid or empty, so a frame costs little more than the
+// copies of its solid parts.
 
 #include "engine/render/Image.h"
 
