@@ -59,6 +59,14 @@ protected:
         return weapon;
     }
 
+    /// Puts the plate at its column height, a fraction of the width across, and throws kind 4 at it.
+    static engine::RefPtr<Weapon> launchAt(GameLayer* layer, int number, Answer* plate, float plateFraction)
+    {
+        const engine::Size size = layer->getWindowSize();
+        plate->setPosition(engine::Vec2(plateFraction * size.width, 0.68f * size.height));
+        return launch(layer, number, plate, 4);
+    }
+
     static bool shows(engine::Sprite* sprite, const std::string& frame)
     {
         engine::SpriteFrame* wanted = engine::SpriteFrameCache::getInstance()->spriteFrameByName(frame);
@@ -142,17 +150,14 @@ TEST_F(WeaponTest, FlightStyleFollowsTheArmoryChoiceNotTheButton)
     };
     GameLayer* layer = stageWithPlacedPlates(1);
     ASSERT_NE(layer, nullptr);
-    const float W = layer->getWindowSize().width;
-    const float H = layer->getWindowSize().height;
     Answer* plate = plates(layer).front();
     int number = 300;
     for (const Row& row : rows) {
         SCOPED_TRACE("armory choice " + std::to_string(row.armoryChoice) + ", plate at " +
                      std::to_string(row.plateFraction) + " W");
         Utility::setWeaponTypeThrow(row.armoryChoice);
-        plate->setPosition(engine::Vec2(row.plateFraction * W, 0.68f * H));
         // The button pressed is kind 4 every time.
-        engine::RefPtr<Weapon> weapon = launch(layer, number++, plate, 4);
+        engine::RefPtr<Weapon> weapon = launchAt(layer, number++, plate, row.plateFraction);
         UserData* sprite = weapon->getSprite();
         EXPECT_EQ(sprite->isFlipX(), row.mirrored);
         EXPECT_EQ(sprite->numberOfRunningActions(), row.spins ? 1u : 0u);
@@ -176,16 +181,13 @@ TEST_F(WeaponTest, EndMoveTurnsTheMalletNinetyDegreesAgainstItsFlightAndBack)
     const Row rows[] = {{3, 0.8f, -90.0f}, {3, 0.2f, 90.0f}, {1, 0.2f, 0.0f}, {4, 0.8f, 0.0f}};
     GameLayer* layer = stageWithPlacedPlates(1);
     ASSERT_NE(layer, nullptr);
-    const float W = layer->getWindowSize().width;
-    const float H = layer->getWindowSize().height;
     Answer* plate = plates(layer).front();
     int number = 400;
     for (const Row& row : rows) {
         SCOPED_TRACE("armory choice " + std::to_string(row.armoryChoice) + ", plate at " +
                      std::to_string(row.plateFraction) + " W");
         Utility::setWeaponTypeThrow(row.armoryChoice);
-        plate->setPosition(engine::Vec2(row.plateFraction * W, 0.68f * H));
-        engine::RefPtr<Weapon> weapon = launch(layer, number++, plate, 4);
+        engine::RefPtr<Weapon> weapon = launchAt(layer, number++, plate, row.plateFraction);
         UserData* sprite = weapon->getSprite();
         sprite->stopAllActions();
         sprite->setRotation(0);
@@ -227,8 +229,7 @@ TEST_F(WeaponTest, FlightStepCoversThreePercentOfTheWayToAnAimBeyondAndAboveTheP
     int number = 500;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        plate->setPosition(engine::Vec2(row.plateFraction * W, 0.68f * H));
-        engine::RefPtr<Weapon> weapon = launch(layer, number++, plate, 4);
+        engine::RefPtr<Weapon> weapon = launchAt(layer, number++, plate, row.plateFraction);
         UserData* sprite = weapon->getSprite();
         if (row.startY >= 0) {
             sprite->setPositionY(row.startY);
