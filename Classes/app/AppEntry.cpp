@@ -3,10 +3,9 @@
 
 #include "app/GameApplication.h"
 #include "app/MessageBridge.h"
+#include "app/ScreenDirectory.h"
 #include "data/Utility.h"
 #include "play/GameLayer.h"
-#include "play/GameScene.h"
-#include "screens/SubjectChoice.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -78,13 +77,25 @@ void frame(float dt)
 
 bool startLevel(const std::string& subject, int level)
 {
-    // The subject statics as the subject screens set them.
-    if (!selectSubject(subject)) {
+    ScreenRequest request;
+    request.name = "GameScene";
+    request.subject = subject;
+    request.level = level;
+    std::string error;
+    if (!startScreen(request, error)) {
+        engine::logWarning("%s", error.c_str());
         return false;
     }
-    Utility::theCurrentSubject = level > Utility::normalLevelCount ? 2 : 1;
-    Utility::setDefaultLevel(level);
-    engine::Director::getInstance()->replaceScene(GameScene::create());
+    return true;
+}
+
+bool startScreen(const ScreenRequest& request, std::string& error)
+{
+    engine::Node* screen = ScreenDirectory::create(request, error);
+    if (screen == nullptr) {
+        return false;
+    }
+    engine::Director::getInstance()->replaceScene(screen);
     return true;
 }
 

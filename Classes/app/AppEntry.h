@@ -4,6 +4,8 @@
 
 #include <string>
 
+struct ScreenRequest;
+
 namespace AppEntry {
 
 /// The renderer's native initialisation with the surface size in pixels. The first call sets the frame
@@ -29,6 +31,8 @@ void frame(float dt);
 /// Starts a level directly after launch (tester's shortcut): subject "bio", "physical" or "psych".
 /// False for an unknown subject.
 bool startLevel(const std::string& subject, int level);
+/// Starts at any screen by its class name after launch (tester's shortcut); false with a reason.
+bool startScreen(const ScreenRequest& request, std::string& error);
 
 /// Tears everything down so that a test can launch again: director, application, process values.
 void shutdown();

@@ -40,7 +40,7 @@ void MessageBridge::sendMessage(const std::string& name, engine::Dictionary* par
 {
     const std::string json = envelope(name, params);
     if (!s_peer) {
-        engine::log("bridge: no peer for %s", json.c_str());
+        engine::logWarning("bridge: no peer for %s", json.c_str());
         return;
     }
     s_peer->receiveFromGame(json);
@@ -84,24 +84,24 @@ void MessageBridge::dispatchOne(const std::string& json)
     const nlohmann::json message = hasNul ? nlohmann::json(nlohmann::json::value_t::discarded)
                                           : nlohmann::json::parse(json, nullptr, false);
     if (message.is_discarded() || !message.is_object()) {
-        engine::log("bridge: dropped a call that is not a JSON object: %.200s", json.c_str());
+        engine::logWarning("bridge: dropped a call that is not a JSON object: %.200s", json.c_str());
         return;
     }
     const auto name = message.find(kNameKey);
     if (name == message.end() || !name->is_string()) {
-        engine::log("bridge: dropped a call without a name: %.200s", json.c_str());
+        engine::logWarning("bridge: dropped a call without a name: %.200s", json.c_str());
         return;
     }
     engine::Dictionary* params = engine::Dictionary::create();
     const auto values = message.find(kParamsKey);
     if (values != message.end() && !values->is_null()) {
         if (!values->is_object()) {
-            engine::log("bridge: dropped %s: its parameters are not an object", name->get<std::string>().c_str());
+            engine::logWarning("bridge: dropped %s: its parameters are not an object", name->get<std::string>().c_str());
             return;
         }
         for (const auto& [key, value] : values->items()) {
             if (!value.is_string()) {
-                engine::log("bridge: dropped %s: parameter %s is not a string", name->get<std::string>().c_str(),
+                engine::logWarning("bridge: dropped %s: parameter %s is not a string", name->get<std::string>().c_str(),
                             key.c_str());
                 return;
             }
@@ -125,7 +125,7 @@ void MessageBridge::dispatchOne(const std::string& json)
         }
         return;
     }
-    engine::log("bridge: no callback registered for %s", name->get<std::string>().c_str());
+    engine::logWarning("bridge: no callback registered for %s", name->get<std::string>().c_str());
 }
 
 void MessageBridge::reset()

@@ -24,19 +24,19 @@ bool copyFromPackage(const std::string& target)
     std::vector<unsigned char> data = engine::FileUtils::getInstance()->getFileData(Utility::dbName);
     engine::log("data is %s", data.empty() ? "(null)" : Utility::dbName.c_str());
     if (data.empty()) {
-        engine::log("database %s is missing from the package", Utility::dbName.c_str());
+        engine::logWarning("database %s is missing from the package", Utility::dbName.c_str());
         return false;
     }
     const std::string temporary = target + ".part";
     FILE* out = std::fopen(temporary.c_str(), "wb");
     if (!out) {
-        engine::log("cannot create %s", temporary.c_str());
+        engine::logWarning("cannot create %s", temporary.c_str());
         return false;
     }
     const bool written = std::fwrite(data.data(), 1, data.size(), out) == data.size();
     const bool closed = std::fclose(out) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        engine::log("cannot write %s", target.c_str());
+        engine::logWarning("cannot write %s", target.c_str());
         std::remove(temporary.c_str());
         return false;
     }
@@ -58,7 +58,7 @@ TableResult query(sqlite3* db, const std::string& sql)
     }
     char* error = nullptr;
     if (sqlite3_get_table(db, sql.c_str(), &result.cells, &result.rows, &result.columns, &error) != SQLITE_OK) {
-        engine::log("query failed: %s (%s)", sql.c_str(), error ? error : "unknown error");
+        engine::logWarning("query failed: %s (%s)", sql.c_str(), error ? error : "unknown error");
         sqlite3_free(error);
         sqlite3_free_table(result.cells);
         result = TableResult{};
@@ -98,7 +98,7 @@ sqlite3* Utility::openDB()
     // Read-write without create: a missing copy must not turn into an empty database.
     const int result = sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (result != SQLITE_OK) {
-        engine::log("open database failed,  number%d", result);
+        engine::logWarning("open database failed,  number%d", result);
     }
     return db;
 }
@@ -121,7 +121,7 @@ void Utility::theLevelStructure()
         bonusLevelCount = std::atoi(table.cells[k + 1] ? table.cells[k + 1] : "0");
         engine::log("The values are %d, %d", normalLevelCount, bonusLevelCount);
     } else {
-        engine::log("no level structure in %s", dbName.c_str());
+        engine::logWarning("no level structure in %s", dbName.c_str());
         normalLevelCount = 0;
         bonusLevelCount = 0;
     }

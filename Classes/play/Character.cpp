@@ -51,7 +51,7 @@ engine::Array* factorsOf(engine::Dictionary* record, const std::string& key)
 {
     auto* factors = record ? dynamic_cast<engine::Array*>(record->objectForKey(key)) : nullptr;
     if (!factors || factors->count() < 2) {
-        engine::log("FramePoints.plist: no \"%s\" entry with two values", key.c_str());
+        engine::logWarning("FramePoints.plist: no \"%s\" entry with two values", key.c_str());
         return nullptr;
     }
     return factors;
@@ -94,7 +94,7 @@ void Character::initCharacter(GameLayer* layer, const char* name, CharGender gen
     engine::Dictionary* framePoints = Utility::getDictCharPos();
     m_framePoints = framePoints ? dynamic_cast<engine::Dictionary*>(framePoints->objectForKey(m_name)) : nullptr;
     if (!m_framePoints) {
-        engine::log("FramePoints.plist: no record for %s", name);
+        engine::logWarning("FramePoints.plist: no record for %s", name);
     }
 
     m_bodySprite = engine::Sprite::createWithSpriteFrameName(format("%s_R_01.png", name));

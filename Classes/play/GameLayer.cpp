@@ -135,10 +135,10 @@ bool GameLayer::init()
     Utility::setTotalQuesLeft(0);
     Utility::scoreCount = 0;
     if (m_questions->count() == 0) {
-        engine::log("level %d has no questions in %s; it ends at once", Utility::getDefaultLevel(),
+        engine::logWarning("level %d has no questions in %s; it ends at once", Utility::getDefaultLevel(),
                     Utility::dbName.c_str());
     } else if (m_questions->count() < static_cast<std::size_t>(kQuestionsPerLevel)) {
-        engine::log("level %d has %d questions; it ends after its last one", Utility::getDefaultLevel(),
+        engine::logWarning("level %d has %d questions; it ends after its last one", Utility::getDefaultLevel(),
                     static_cast<int>(m_questions->count()));
     }
     m_display->setNeeded(static_cast<int>(static_cast<float>(questionCount()) * kPassMark));

@@ -76,7 +76,7 @@ void GameLayer::createAnswerOptions()
     if (!anyPlate) {
         // Nothing could be built (the plate shape or the record is missing): the question is skipped,
         // without costing a life, so that the level still runs to its end.
-        engine::log("question %d has no plates; skipped", Utility::getTotalQuesLeft() + 1);
+        engine::logWarning("question %d has no plates; skipped", Utility::getTotalQuesLeft() + 1);
         m_plates->removeAllObjects();
         m_plateCounter = 0;
         Utility::setTotalQuesLeft(Utility::getTotalQuesLeft() + 1);
@@ -111,7 +111,7 @@ void GameLayer::generateAnswer()
     const int number = s_plateNumber++;
     if (!plate->initAnswer(this, column.entry, position, number, text.c_str(), m_world.get())) {
         // A plate without a usable shape would never leave the world: take it out again.
-        engine::log("plate \"%s\" could not be built", text.c_str());
+        engine::logWarning("plate \"%s\" could not be built", text.c_str());
         if (b2Body* body = plate->getBody()) {
             plate->setBody(nullptr);
             destroyBody(body);

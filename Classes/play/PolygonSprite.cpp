@@ -41,7 +41,7 @@ bool PolygonSprite::initWithTexture(engine::Texture2D* texture, b2Body* body, bo
                                 shape->m_vertices[i].y * Utility::kPixelsPerMetre);
         }
     } else {
-        engine::log("plate body has no polygon fixture; it draws nothing");
+        engine::logWarning("plate body has no polygon fixture; it draws nothing");
     }
     if (!engine::PolygonNode::initWithPointsAndTexture(points, texture)) {
         return false;

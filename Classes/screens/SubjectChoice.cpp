@@ -17,7 +17,7 @@ bool selectSubject(const std::string& subject)
         Utility::currentGameType = 3;
         Utility::dbName = "db_physical.sqlite";
     } else {
-        engine::log("unknown subject %s (bio, physical or psych)", subject.c_str());
+        engine::logWarning("unknown subject %s (bio, physical or psych)", subject.c_str());
         return false;
     }
     Utility::theLevelStructure();

@@ -35,7 +35,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     }
     for (const Slot& slot : element->slots) {
         if (slot.action == action) {
-            log("ActionManager: action already running on this target; ignored");
+            logWarning("ActionManager: action already running on this target; ignored");
             return;
         }
     }

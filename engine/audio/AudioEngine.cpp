@@ -31,7 +31,7 @@ struct AudioEngine::Impl {
     void report(const std::string& file, const char* what)
     {
         if (reported.insert(file).second) {
-            log("AudioEngine: sound \"%s\" %s", file.c_str(), what);
+            logWarning("AudioEngine: sound \"%s\" %s", file.c_str(), what);
         }
     }
 
@@ -124,12 +124,12 @@ void AudioEngine::end()
 AudioEngine::AudioEngine() : m_impl(std::make_unique<Impl>())
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("AudioEngine: no audio (%s); playing silently", SDL_GetError());
+        logWarning("AudioEngine: no audio (%s); playing silently", SDL_GetError());
         return;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("AudioEngine: no audio device (%s); playing silently", Mix_GetError());
+        logWarning("AudioEngine: no audio device (%s); playing silently", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

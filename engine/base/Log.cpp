@@ -1,4 +1,4 @@
-// Diagnostic log lines to stderr, with an optional capture for tests.
+// Diagnostic log lines to stderr at two levels, with an optional capture for tests.
 #include "engine/base/Log.h"
 
 #include <cstdarg>
@@ -8,20 +8,37 @@ namespace engine {
 
 namespace {
 LogCapture* g_capture = nullptr;
+bool g_verbose = false;
+} // namespace
+
+void detail::writeLogLine(bool warning, const char* format, va_list args)
+{
+    char buffer[2048];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::string line(buffer);
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    if (warning || g_verbose) std::fprintf(stderr, "%s\n", line.c_str());
+    if (g_capture) g_capture->m_lines.push_back(line);
 }
 
 void log(const char* format, ...)
 {
-    char buffer[2048];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    detail::writeLogLine(false, format, args);
     va_end(args);
-    std::string line(buffer);
-    while (!line.empty() && line.back() == '\n') line.pop_back();
-    std::fprintf(stderr, "%s\n", line.c_str());
-    if (g_capture) g_capture->m_lines.push_back(line);
 }
+
+void logWarning(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    detail::writeLogLine(true, format, args);
+    va_end(args);
+}
+
+void setLogVerbose(bool verbose) { g_verbose = verbose; }
+bool isLogVerbose() { return g_verbose; }
 
 LogCapture::LogCapture() : m_previous(g_capture)
 {

@@ -1,15 +1,28 @@
-// The engine's diagnostic log: printf-style lines to stderr, capturable by tests.
+// The engine's diagnostic log: printf-style lines on stderr at two levels, capturable by tests.
 #pragma once
 
+#include <cstdarg>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-/// Writes one formatted line to stderr (a trailing newline is added when missing).
+/// A debug line: the engine's and the game's diagnostics. Shown on stderr only when the log is verbose;
+/// always collected by a LogCapture. A trailing newline is added when missing.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+/// A warning or error (a missing or damaged file, a refused call): always shown on stderr.
+void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-/// While alive, collects every log line (still echoed to stderr); captures nest, the innermost collects.
+/// Debug lines go to stderr too while verbose is on (off by default).
+void setLogVerbose(bool verbose);
+bool isLogVerbose();
+
+namespace detail {
+/// Formats and writes one line; both levels go through it.
+void writeLogLine(bool warning, const char* format, va_list args);
+} // namespace detail
+
+/// While alive, collects every log line of both levels; captures nest, the innermost collects.
 class LogCapture {
 public:
     LogCapture();
@@ -23,7 +36,7 @@ public:
     void clear() { m_lines.clear(); }
 
 private:
-    friend void log(const char* format, ...);
+    friend void detail::writeLogLine(bool warning, const char* format, va_list args);
     std::vector<std::string> m_lines;
     LogCapture* m_previous = nullptr;
 };

@@ -17,7 +17,7 @@ void Ref::release()
 {
     if (m_referenceCount == 0) {
         // Over-release is a bug in the caller; refusing it beats a double free.
-        log("Ref: release of an object that has no reference left (%p)", static_cast<void*>(this));
+        logWarning("Ref: release of an object that has no reference left (%p)", static_cast<void*>(this));
         return;
     }
     if (--m_referenceCount == 0) {

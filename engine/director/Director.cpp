@@ -65,7 +65,7 @@ Node* Director::getRunningScene() const
 void Director::runWithScene(Node* scene)
 {
     if (!scene) {
-        log("Director::runWithScene: null scene ignored");
+        logWarning("Director::runWithScene: null scene ignored");
         return;
     }
     m_ended = false;
@@ -75,7 +75,7 @@ void Director::runWithScene(Node* scene)
 void Director::replaceScene(Node* scene)
 {
     if (!scene) {
-        log("Director::replaceScene: null scene ignored");
+        logWarning("Director::replaceScene: null scene ignored");
         return;
     }
     // Only the last of several replacements asked for in one frame is entered.
@@ -89,7 +89,7 @@ void Director::replaceScene(Node* scene)
 void Director::pushScene(Node* scene)
 {
     if (!scene) {
-        log("Director::pushScene: null scene ignored");
+        logWarning("Director::pushScene: null scene ignored");
         return;
     }
     queueScene(SceneOp::Push, scene);
@@ -117,7 +117,7 @@ void Director::applyPendingSceneChanges()
     int applied = 0;
     while (!m_pending.empty()) {
         if (++applied > kMaxSceneChangesPerPoint) {
-            log("Director: too many scene changes in one frame; the rest wait for the next");
+            logWarning("Director: too many scene changes in one frame; the rest wait for the next");
             break;
         }
         PendingScene next = std::move(m_pending.front());
@@ -286,7 +286,7 @@ void Director::setRenderer(std::unique_ptr<Renderer> renderer)
 void Director::setFrameSize(float width, float height)
 {
     if (width <= 0 || height <= 0) {
-        log("Director::setFrameSize: ignoring %gx%g", width, height);
+        logWarning("Director::setFrameSize: ignoring %gx%g", width, height);
         return;
     }
     m_frameSize = Size(width, height);
@@ -298,7 +298,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 {
     (void)policy; // exact fit is the only policy
     if (width <= 0 || height <= 0) {
-        log("Director::setDesignResolutionSize: ignoring %gx%g", width, height);
+        logWarning("Director::setDesignResolutionSize: ignoring %gx%g", width, height);
         return;
     }
     m_designSize = Size(width, height);

@@ -35,7 +35,7 @@ void Headless::setUp(const Options& options)
             FileUtils::getInstance()->setWritablePath(m_dataDirectory);
             UserDefault::setStorePath(m_dataDirectory + "/UserDefault.sqlite");
         } else {
-            log("Headless: cannot create a temporary data directory under %s", pattern.c_str());
+            logWarning("Headless: cannot create a temporary data directory under %s", pattern.c_str());
         }
     }
     Director* d = Director::getInstance();

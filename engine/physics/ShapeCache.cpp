@@ -98,28 +98,28 @@ void ShapeCache::reset()
 bool ShapeCache::addShapesWithFile(const std::string& plist)
 {
     if (FileUtils::getInstance()->fullPathForFilename(plist).empty()) {
-        log("Shape-file not found: %s", plist.c_str());
+        logWarning("Shape-file not found: %s", plist.c_str());
         return false;
     }
     Dictionary* root = plist::dictionaryFromFile(plist);
     if (root == nullptr || root->count() == 0) {
-        log("plist file empty or not existing: %s", plist.c_str());
+        logWarning("plist file empty or not existing: %s", plist.c_str());
         return false;
     }
     auto* metadata = dynamic_cast<Dictionary*>(root->objectForKey("metadata"));
     String* format = stringAt(metadata, "format");
     if (format == nullptr || format->intValue() != 1) {
-        log("Format not supported: %s", plist.c_str());
+        logWarning("Format not supported: %s", plist.c_str());
         return false;
     }
     const float ptm = number(metadata, "ptm_ratio");
     if (!(ptm > 0)) {
-        log("Format not supported: %s (ptm_ratio)", plist.c_str());
+        logWarning("Format not supported: %s (ptm_ratio)", plist.c_str());
         return false;
     }
     auto* bodies = dynamic_cast<Dictionary*>(root->objectForKey("bodies"));
     if (bodies == nullptr) {
-        log("plist file empty or not existing: %s", plist.c_str());
+        logWarning("plist file empty or not existing: %s", plist.c_str());
         return false;
     }
 
@@ -176,7 +176,7 @@ bool ShapeCache::addShapesWithFile(const std::string& plist)
                     fixture.center = b2Vec2(c.x / ptm, c.y / ptm);
                 }
             } else {
-                log("Unknown fixtureType: %s in %s", typeName.c_str(), plist.c_str());
+                logWarning("Unknown fixtureType: %s in %s", typeName.c_str(), plist.c_str());
                 return false;
             }
             body->fixtures.push_back(std::move(fixture));
@@ -196,7 +196,7 @@ void ShapeCache::addFixturesToBody(b2Body* body, const std::string& shape)
     if (body == nullptr || it == m_bodies.end()) {
         static std::set<std::string> reported;
         if (body != nullptr && reported.insert(shape).second) {
-            log("ShapeCache: shape \"%s\" not loaded", shape.c_str());
+            logWarning("ShapeCache: shape \"%s\" not loaded", shape.c_str());
         }
         return;
     }
@@ -220,7 +220,7 @@ void ShapeCache::addFixturesToBody(b2Body* body, const std::string& shape)
         }
         for (const std::vector<b2Vec2>& outline : f.polygons) {
             if (!usablePolygon(outline)) {
-                log("ShapeCache: shape \"%s\" has an unusable polygon of %zu points", shape.c_str(), outline.size());
+                logWarning("ShapeCache: shape \"%s\" has an unusable polygon of %zu points", shape.c_str(), outline.size());
                 continue;
             }
             b2PolygonShape polygon;

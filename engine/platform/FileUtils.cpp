@@ -35,7 +35,7 @@ bool ensureDirectory(const std::string& path)
     std::error_code ec;
     fs::create_directories(path, ec);
     if (!fs::is_directory(path, ec)) {
-        log("FileUtils: cannot create the writable directory %s", path.c_str());
+        logWarning("FileUtils: cannot create the writable directory %s", path.c_str());
         return false;
     }
     return true;
@@ -103,12 +103,12 @@ std::vector<unsigned char> FileUtils::getFileData(const std::string& name) const
 {
     std::string path = fullPathForFilename(name);
     if (path.empty()) {
-        log("FileUtils: file not found: %s", name.c_str());
+        logWarning("FileUtils: file not found: %s", name.c_str());
         return {};
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        log("FileUtils: cannot read %s", path.c_str());
+        logWarning("FileUtils: cannot read %s", path.c_str());
         return {};
     }
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

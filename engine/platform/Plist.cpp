@@ -124,15 +124,15 @@ T* rootFromData(const void* data, std::size_t size, const std::string& origin, p
 {
     plist_t root = parse(data, size);
     if (!root) {
-        log("Plist: %s is not a valid property list", origin.c_str());
+        logWarning("Plist: %s is not a valid property list", origin.c_str());
         return nullptr;
     }
     T* result = nullptr;
     if (plist_get_node_type(root) != wanted) {
-        log("Plist: %s does not hold %s at its root", origin.c_str(), kind);
+        logWarning("Plist: %s does not hold %s at its root", origin.c_str(), kind);
     } else {
         result = static_cast<T*>(convert(root, 0));
-        if (!result) log("Plist: %s nests too deeply", origin.c_str());
+        if (!result) logWarning("Plist: %s nests too deeply", origin.c_str());
     }
     plist_free(root);
     return result;
@@ -143,12 +143,12 @@ T* rootFromFile(const std::string& name, plist_type wanted, const char* kind)
 {
     std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     if (path.empty()) {
-        log("Plist: file not found: %s", name.c_str());
+        logWarning("Plist: file not found: %s", name.c_str());
         return nullptr;
     }
     std::vector<unsigned char> data = FileUtils::getInstance()->getFileData(path);
     if (data.empty()) {
-        log("Plist: %s is empty", path.c_str());
+        logWarning("Plist: %s is empty", path.c_str());
         return nullptr;
     }
     return rootFromData<T>(data.data(), data.size(), path, wanted, kind);

@@ -29,18 +29,18 @@ public:
         if (result == OpenResult::Corrupt) {
             close();
             std::string aside = setAside(path);
-            log("UserDefault: %s is corrupt (%s); kept as %s, starting a fresh store", path.c_str(),
+            logWarning("UserDefault: %s is corrupt (%s); kept as %s, starting a fresh store", path.c_str(),
                 reason.c_str(), aside.c_str());
             result = open(path, reason);
         }
         if (result != OpenResult::Ok) {
             close();
-            log("UserDefault: cannot open %s (%s); settings are kept in memory for this session", path.c_str(),
+            logWarning("UserDefault: cannot open %s (%s); settings are kept in memory for this session", path.c_str(),
                 reason.c_str());
             m_persistent = false;
             if (open(":memory:", reason) != OpenResult::Ok) {
                 close();
-                log("UserDefault: in-memory store failed too (%s); settings are not kept", reason.c_str());
+                logWarning("UserDefault: in-memory store failed too (%s); settings are not kept", reason.c_str());
             }
         }
     }
@@ -187,7 +187,7 @@ private:
         // One line per store is enough to say the disk is failing; repeating it every write floods the log.
         if (m_reported) return;
         m_reported = true;
-        log("UserDefault: %s failed on %s: %s", what, m_path.c_str(), m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+        logWarning("UserDefault: %s failed on %s: %s", what, m_path.c_str(), m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
     }
 
     void close()

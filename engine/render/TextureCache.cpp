@@ -54,7 +54,7 @@ Texture2D* TextureCache::addImage(const std::string& name)
     const std::string full = FileUtils::getInstance()->fullPathForFilename(name);
     if (full.empty()) {
         m_failed.insert(name);
-        log("TextureCache: picture \"%s\" not found", name.c_str());
+        logWarning("TextureCache: picture \"%s\" not found", name.c_str());
         return nullptr;
     }
     if (auto it = m_textures.find(full); it != m_textures.end()) {
@@ -63,13 +63,13 @@ Texture2D* TextureCache::addImage(const std::string& name)
     Image image;
     if (!image.initWithData(FileUtils::getInstance()->getFileData(full))) {
         m_failed.insert(name);
-        log("TextureCache: picture \"%s\" cannot be decoded", name.c_str());
+        logWarning("TextureCache: picture \"%s\" cannot be decoded", name.c_str());
         return nullptr;
     }
     Texture2D* texture = Texture2D::createWithImage(image);
     if (texture == nullptr) {
         m_failed.insert(name);
-        log("TextureCache: picture \"%s\" is empty", name.c_str());
+        logWarning("TextureCache: picture \"%s\" is empty", name.c_str());
         return nullptr;
     }
     texture->setSourceFile(full);

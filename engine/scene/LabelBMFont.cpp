@@ -49,7 +49,7 @@ const LoadedFont* loadFont(const std::string& fntFile)
     }
     if (!parsed) {
         failedFonts().insert(fntFile);
-        log("LabelBMFont: font \"%s\" %s", fntFile.c_str(), full.empty() ? "not found" : "cannot be read");
+        logWarning("LabelBMFont: font \"%s\" %s", fntFile.c_str(), full.empty() ? "not found" : "cannot be read");
         return nullptr;
     }
     LoadedFont font;

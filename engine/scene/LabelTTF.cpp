@@ -19,7 +19,7 @@ void reportOnce(const std::string& fontName)
 {
     static std::set<std::string> reported;
     if (reported.insert(fontName).second) {
-        log("LabelTTF: font \"%s\" not found", fontName.c_str());
+        logWarning("LabelTTF: font \"%s\" not found", fontName.c_str());
     }
 }
 

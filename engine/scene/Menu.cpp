@@ -59,7 +59,7 @@ bool Menu::init()
 void Menu::addChild(Node* child, int zOrder, int tag)
 {
     if (dynamic_cast<MenuItem*>(child) == nullptr) {
-        log("Menu: only menu items can be added");
+        logWarning("Menu: only menu items can be added");
         return;
     }
     Layer::addChild(child, zOrder, tag);

@@ -140,11 +140,11 @@ void Node::addChild(Node* child, int zOrder)
 void Node::addChild(Node* child, int zOrder, int tag)
 {
     if (!child) {
-        log("Node::addChild: null child ignored");
+        logWarning("Node::addChild: null child ignored");
         return;
     }
     if (child->m_parent || child == this) {
-        log("Node::addChild: child already has a parent (tag %d); ignored", child->m_tag);
+        logWarning("Node::addChild: child already has a parent (tag %d); ignored", child->m_tag);
         return;
     }
     child->retain();

@@ -23,7 +23,7 @@ ActionManager* Node::getActionManager() const
 Action* Node::runAction(Action* action)
 {
     if (!action) {
-        log("Node::runAction: null action ignored");
+        logWarning("Node::runAction: null action ignored");
         return nullptr;
     }
     getActionManager()->addAction(action, this, !m_running || m_paused);

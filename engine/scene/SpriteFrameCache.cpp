@@ -74,13 +74,13 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     }
     if (FileUtils::getInstance()->fullPathForFilename(plist).empty()) {
         m_reported.insert(plist);
-        log("SpriteFrameCache: sheet \"%s\" not found", plist.c_str());
+        logWarning("SpriteFrameCache: sheet \"%s\" not found", plist.c_str());
         return;
     }
     Dictionary* root = plist::dictionaryFromFile(plist);
     if (root == nullptr) {
         m_reported.insert(plist);
-        log("SpriteFrameCache: sheet \"%s\" cannot be read", plist.c_str());
+        logWarning("SpriteFrameCache: sheet \"%s\" cannot be read", plist.c_str());
         return;
     }
     addFrames(root, plist, textureFile);
@@ -92,7 +92,7 @@ void SpriteFrameCache::addFrames(Dictionary* root, const std::string& plist, con
     auto* metadata = dynamic_cast<Dictionary*>(root->objectForKey("metadata"));
     if (frames == nullptr) {
         m_reported.insert(plist);
-        log("SpriteFrameCache: sheet \"%s\" has no frames", plist.c_str());
+        logWarning("SpriteFrameCache: sheet \"%s\" has no frames", plist.c_str());
         return;
     }
     const int format = metadata != nullptr ? std::atoi(text(metadata, "format").c_str()) : 0;
@@ -114,7 +114,7 @@ void SpriteFrameCache::addFrames(Dictionary* root, const std::string& plist, con
     Texture2D* texture = TextureCache::getInstance()->addImage(picture);
     if (texture == nullptr) {
         m_reported.insert(plist);
-        log("SpriteFrameCache: sheet \"%s\" has no picture", plist.c_str());
+        logWarning("SpriteFrameCache: sheet \"%s\" has no picture", plist.c_str());
         return;
     }
 
@@ -164,7 +164,7 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name)
         return it->second.get();
     }
     if (m_reported.insert("frame:" + name).second) {
-        log("SpriteFrameCache: frame \"%s\" not found", name.c_str());
+        logWarning("SpriteFrameCache: frame \"%s\" not found", name.c_str());
     }
     return nullptr;
 }

@@ -24,17 +24,17 @@ void JniBridgePeer::resolve(JNIEnv* env)
     m_class = nullptr;
     m_method = nullptr;
     if (!env) {
-        engine::log("bridge: no Java environment, outgoing messages are dropped");
+        engine::logWarning("bridge: no Java environment, outgoing messages are dropped");
         return;
     }
     jclass local = env->FindClass(kJavaClass);
     if (clearException(env) || !local) {
-        engine::log("bridge: Java class %s not found, outgoing messages are dropped", kJavaClass);
+        engine::logWarning("bridge: Java class %s not found, outgoing messages are dropped", kJavaClass);
         return;
     }
     jmethodID method = env->GetStaticMethodID(local, kJavaMethod, kJavaSignature);
     if (clearException(env) || !method) {
-        engine::log("bridge: %s.%s%s not found, outgoing messages are dropped", kJavaClass, kJavaMethod,
+        engine::logWarning("bridge: %s.%s%s not found, outgoing messages are dropped", kJavaClass, kJavaMethod,
                     kJavaSignature);
         env->DeleteLocalRef(local);
         return;
@@ -47,24 +47,24 @@ void JniBridgePeer::resolve(JNIEnv* env)
 void JniBridgePeer::receiveFromGame(const std::string& json)
 {
     if (!isResolved()) {
-        engine::log("bridge: no Java receiver, dropped %.200s", json.c_str());
+        engine::logWarning("bridge: no Java receiver, dropped %.200s", json.c_str());
         return;
     }
     JNIEnv* env = JniHelper::getEnv();
     if (!env) {
-        engine::log("bridge: no Java environment on this thread, dropped %.200s", json.c_str());
+        engine::logWarning("bridge: no Java environment on this thread, dropped %.200s", json.c_str());
         return;
     }
     jstring text = JniHelper::toJava(env, json);
     if (clearException(env) || !text) {
-        engine::log("bridge: cannot make a Java string, dropped %.200s", json.c_str());
+        engine::logWarning("bridge: cannot make a Java string, dropped %.200s", json.c_str());
         return;
     }
     jvalue argument;
     argument.l = text;
     env->CallStaticVoidMethodA(m_class, m_method, &argument);
     if (clearException(env)) {
-        engine::log("bridge: the Java receiver threw on %.200s", json.c_str());
+        engine::logWarning("bridge: the Java receiver threw on %.200s", json.c_str());
     }
     env->DeleteLocalRef(text);
 }

@@ -59,7 +59,7 @@ bool askWithDialog(void* window, const std::string& title, const std::string& qu
     box.buttons = buttons;
     int pressed = 0;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        engine::log("bridge peer: cannot show the dialog (%s); staying in the game", SDL_GetError());
+        engine::logWarning("bridge peer: cannot show the dialog (%s); staying in the game", SDL_GetError());
         return false;
     }
     return pressed == 1;
@@ -83,7 +83,7 @@ DesktopBridgePeer::DesktopBridgePeer()
     , m_notifier([this](const std::string& title, const std::string& text) {
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
                                      static_cast<SDL_Window*>(m_window)) != 0) {
-            engine::log("bridge peer: cannot show the dialog (%s): %s", SDL_GetError(), text.c_str());
+            engine::logWarning("bridge peer: cannot show the dialog (%s): %s", SDL_GetError(), text.c_str());
         }
     })
 {
@@ -97,7 +97,7 @@ void DesktopBridgePeer::receiveFromGame(const std::string& json)
     const nlohmann::json message = nlohmann::json::parse(json, nullptr, false);
     if (message.is_discarded() || !message.is_object() || !message.contains("calling_method_name") ||
         !message["calling_method_name"].is_string()) {
-        engine::log("bridge peer: dropped a message without a name: %.200s", json.c_str());
+        engine::logWarning("bridge peer: dropped a message without a name: %.200s", json.c_str());
         return;
     }
     const std::string name = message["calling_method_name"].get<std::string>();
@@ -115,7 +115,7 @@ void DesktopBridgePeer::receiveFromGame(const std::string& json)
         const std::string score = textParam(params, "CurrentScore");
         long long value = 0;
         if (!parseScore(score, value)) {
-            engine::log("bridge peer: %s without a score, nothing shared", name.c_str());
+            engine::logWarning("bridge peer: %s without a score, nothing shared", name.c_str());
             return;
         }
         if (name == "postToFacebook") {
@@ -125,7 +125,7 @@ void DesktopBridgePeer::receiveFromGame(const std::string& json)
             openPage(std::string(BuildSettings::kTwitterShareUrl) + urlEncode(text));
         }
     } else {
-        engine::log("bridge peer: no desktop answer for %s", name.c_str());
+        engine::logWarning("bridge peer: no desktop answer for %s", name.c_str());
     }
 }
 
@@ -140,11 +140,11 @@ void DesktopBridgePeer::quitGame()
 void DesktopBridgePeer::openPage(const std::string& url)
 {
     if (!isWebAddress(url)) {
-        engine::log("bridge peer: refused to open %.200s (only http and https pages)", url.c_str());
+        engine::logWarning("bridge peer: refused to open %.200s (only http and https pages)", url.c_str());
         return;
     }
     if (!m_opener(url)) {
-        engine::log("bridge peer: could not open %s", url.c_str());
+        engine::logWarning("bridge peer: could not open %s", url.c_str());
     }
 }
 
@@ -198,7 +198,7 @@ bool DesktopBridgePeer::openInSystemBrowser(const std::string& url)
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
     if (error != 0) {
-        engine::log("bridge peer: cannot start xdg-open: %s", std::strerror(error));
+        engine::logWarning("bridge peer: cannot start xdg-open: %s", std::strerror(error));
         return false;
     }
     m_children.push_back(pid);
@@ -241,7 +241,7 @@ std::map<std::string, long long> DesktopBridgePeer::readLeaderboard() const
     }
     const nlohmann::json stored = nlohmann::json::parse(in, nullptr, false);
     if (stored.is_discarded() || !stored.is_object()) {
-        engine::log("bridge peer: %s is not a leaderboard file, starting afresh", leaderboardPath().c_str());
+        engine::logWarning("bridge peer: %s is not a leaderboard file, starting afresh", leaderboardPath().c_str());
         return boards;
     }
     for (const auto& [id, best] : stored.items()) {
@@ -260,7 +260,7 @@ bool DesktopBridgePeer::writeLeaderboard(const std::map<std::string, long long>&
     const std::string text = nlohmann::json(boards).dump(2) + "\n";
     FILE* out = std::fopen(temporary.c_str(), "wb");
     if (!out) {
-        engine::log("bridge peer: cannot write %s: %s", temporary.c_str(), std::strerror(errno));
+        engine::logWarning("bridge peer: cannot write %s: %s", temporary.c_str(), std::strerror(errno));
         return false;
     }
     bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
@@ -269,7 +269,7 @@ bool DesktopBridgePeer::writeLeaderboard(const std::map<std::string, long long>&
     ok = std::fclose(out) == 0 && ok;
     // The rename replaces the old file in one step: a crash leaves the old board or the new one, never half.
     if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        engine::log("bridge peer: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        engine::logWarning("bridge peer: cannot write %s: %s", path.c_str(), std::strerror(errno));
         std::remove(temporary.c_str());
         return false;
     }
@@ -280,7 +280,7 @@ void DesktopBridgePeer::submitScore(const std::string& leaderboardId, const std:
 {
     long long value = 0;
     if (leaderboardId.empty() || !parseScore(score, value)) {
-        engine::log("bridge peer: dropped a score submission (board \"%.100s\", score \"%.100s\")",
+        engine::logWarning("bridge peer: dropped a score submission (board \"%.100s\", score \"%.100s\")",
                     leaderboardId.c_str(), score.c_str());
         return;
     }

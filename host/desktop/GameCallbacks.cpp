@@ -6,6 +6,7 @@
 
 #include "app/AppEntry.h"
 #include "app/MessageBridge.h"
+#include "app/ScreenDirectory.h"
 #include "play/Autopilot.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -31,13 +32,26 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     callbacks.attachWindow = [](void* sdlWindow) { peer()->setWindow(sdlWindow); };
     callbacks.start = [options](int width, int height) {
         AppEntry::nativeInit(width, height);
-        if (!options.subject.empty() && !AppEntry::startLevel(options.subject, options.level)) {
+        if (!options.screen.empty()) {
+            ScreenRequest request;
+            request.name = options.screen;
+            request.subject = options.subject;
+            request.group = options.group;
+            request.level = options.level;
+            request.mode = options.mode;
+            request.won = options.won;
+            std::string error;
+            if (!AppEntry::startScreen(request, error)) {
+                std::fprintf(stderr, "slicequiz: %s\n", error.c_str());
+                return false;
+            }
+        } else if (!options.subject.empty() && !AppEntry::startLevel(options.subject, options.level)) {
             return false;
         }
         return true;
     };
     // With an autopilot the level plays itself through the real touch dispatch; the program reports the
-    // level's end in one line and quits.
+    // level's end in one line and quits, or, given a script, leaves the rest to the script.
     std::shared_ptr<Autopilot> pilot;
     Autopilot::Mode mode = Autopilot::Mode::None;
     if (Autopilot::parseMode(options.autopilot, mode)) {
@@ -60,9 +74,11 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     callbacks.backKey = AppEntry::backKey;
     callbacks.enterBackground = AppEntry::enterBackground;
     callbacks.enterForeground = AppEntry::enterForeground;
-    callbacks.wantsQuit = [pilot]() {
-        return engine::Director::getInstance()->isEnded() || (pilot && pilot->levelEnded());
+    const bool quitAtLevelEnd = options.script.empty();
+    callbacks.wantsQuit = [pilot, quitAtLevelEnd]() {
+        return engine::Director::getInstance()->isEnded() || (pilot && pilot->levelEnded() && quitAtLevelEnd);
     };
+    callbacks.busy = [pilot]() { return pilot && !pilot->levelEnded(); };
     callbacks.shutdown = []() {
         AppEntry::shutdown();
         MessageBridge::setPeer(nullptr);

@@ -22,6 +22,8 @@ struct HostCallbacks {
     std::function<void()> enterForeground;
     /// True once the application asked to quit.
     std::function<bool()> wantsQuit;
+    /// True while the application drives itself (an autopilot playing its level); a script waits for it.
+    std::function<bool()> busy;
     std::function<void()> shutdown;
 };
 

@@ -32,7 +32,8 @@ const char* HostOptions::usage()
 {
     return "usage: slicequiz [--window WxH] [--headless] [--frames N] [--screenshot FILE.png]\n"
            "                 [--data-dir DIR] [--assets DIR] [--seed N] [--subject bio|physical|psych --level N]\n"
-           "                 [--autopilot right|wrong|none]\n";
+           "                 [--autopilot right|wrong|none] [--script FILE] [--verbose]\n"
+           "                 [--screen NAME [--group 1|2] [--mode N] [--won]]\n";
 }
 
 bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string& error)
@@ -52,6 +53,25 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
             options.help = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
+        } else if (arg == "--won") {
+            options.won = true;
+        } else if (arg == "--group" || arg == "--mode") {
+            int n = 0;
+            if (!value(v) || !parseNumber(v, n) || n < 1) {
+                error = error.empty() ? arg + " wants a positive number, got \"" + v + "\"" : error;
+                return false;
+            }
+            (arg == "--group" ? options.group : options.mode) = n;
+        } else if (arg == "--screen") {
+            if (!value(options.screen)) {
+                return false;
+            }
+        } else if (arg == "--script") {
+            if (!value(options.script)) {
+                return false;
+            }
         } else if (arg == "--window") {
             if (!value(v) || !parseSize(v, options.windowWidth, options.windowHeight)) {
                 error = error.empty() ? "--window wants WIDTHxHEIGHT, got \"" + v + "\"" : error;
@@ -105,7 +125,7 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
             return false;
         }
     }
-    if (!options.subject.empty() && options.level == 0) {
+    if (!options.subject.empty() && options.level == 0 && options.screen.empty()) {
         options.level = 1;
     }
     if (!options.autopilot.empty() && options.subject.empty()) {

@@ -18,8 +18,18 @@ struct HostOptions {
     /// Tester's shortcut into a level: subject ("bio", "physical", "psych") and level number.
     std::string subject;
     int level = 0;
-    /// "right", "wrong" or "none": plays the level by itself and quits when it ends; needs a subject.
+    /// "right", "wrong" or "none": plays the level by itself and quits when it ends (or, with a script,
+    /// runs the script on the screen the level ended on); needs a subject.
     std::string autopilot;
+    /// A screen to start at by its class name, with the subject, group and level above where it needs them.
+    std::string screen;
+    int group = 0;
+    int mode = 0;
+    bool won = false;
+    /// A tester's script of taps, swipes, back keys, waits, shots and scene checks; the program ends after it.
+    std::string script;
+    /// Debug lines of the log on stderr too.
+    bool verbose = false;
     bool help = false;
 
     /// Parses argv; false with a message naming the bad argument.

@@ -33,6 +33,7 @@ HostCallbacks makeHostCallbacks(const HostOptions&)
     callbacks.enterBackground = [director]() { director->stopAnimation(); };
     callbacks.enterForeground = [director]() { director->startAnimation(); };
     callbacks.wantsQuit = [director]() { return director->isEnded(); };
+    callbacks.busy = []() { return false; };
     callbacks.shutdown = []() { engine::Director::reset(); };
     return callbacks;
 }

@@ -4,6 +4,7 @@
 #include "HostCallbacks.h"
 #include "HostOptions.h"
 #include "InputMapper.h"
+#include "Script.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -15,6 +16,28 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+/// A missing or empty content directory would open a black window that says nothing: say why instead.
+bool contentIsThere(const std::string& assets)
+{
+    std::error_code ec;
+    const bool exists = std::filesystem::is_directory(assets, ec);
+    if (exists && !std::filesystem::is_empty(assets, ec)) {
+        return true;
+    }
+    std::fprintf(stderr,
+                 "slicequiz: the game's content %s %s; build it with ./scripts/play (or cmake --build build "
+                 "--target assets), or give its place with --assets DIR\n",
+                 assets.c_str(), exists ? "is an empty directory" : "is missing");
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -25,11 +48,26 @@ int main(int argc, char** argv)
                      HostOptions::usage());
         return options.help ? 0 : 2;
     }
+    engine::setLogVerbose(options.verbose);
+    // A script is checked in full before anything runs.
+    std::unique_ptr<ScriptRunner> script;
+    if (!options.script.empty()) {
+        Script steps;
+        if (!Script::load(options.script, steps, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        script = std::make_unique<ScriptRunner>(std::move(steps));
+    }
+    const std::string assets = options.assetsDir.empty() ? SLICEQUIZ_ASSETS_DIR : options.assetsDir;
+    if (!contentIsThere(assets)) {
+        return 1;
+    }
     if (options.seed) {
         engine::random::seed(*options.seed);
     }
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(options.assetsDir.empty() ? SLICEQUIZ_ASSETS_DIR : options.assetsDir);
+    files->setResourceRoot(assets);
     if (!options.dataDir.empty()) {
         files->setWritablePath(options.dataDir);
     }
@@ -48,10 +86,14 @@ int main(int argc, char** argv)
     }
 
     InputMapper input(app, window);
-    const bool fixedStep = options.frames.has_value() || options.headless;
+    const bool fixedStep = options.frames.has_value() || options.headless || script;
     Uint64 last = SDL_GetPerformanceCounter();
     for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (!input.pumpEvents() || app.wantsQuit()) {
+            break;
+        }
+        // The script's steps start once the application stops driving itself (an autopilot's level).
+        if (script && !app.busy() && !script->beforeFrame(app)) {
             break;
         }
         float dt = 1.0f / 60.0f;
@@ -65,7 +107,7 @@ int main(int argc, char** argv)
         // Headless frames run back to back, as fast as the machine allows.
         app.frame(dt);
     }
-    int status = 0;
+    int status = script ? script->status() : 0;
     if (!options.screenshot.empty()) {
         engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
         if (renderer == nullptr || !renderer->savePNG(options.screenshot)) {

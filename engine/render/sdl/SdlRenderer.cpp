@@ -40,12 +40,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(const Size& outputSize,
     const int h = std::max(1, static_cast<int>(std::lround(outputSize.height)));
     impl->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (impl->surface == nullptr) {
-        log("Renderer: cannot create a %dx%d surface: %s", w, h, SDL_GetError());
+        logWarning("Renderer: cannot create a %dx%d surface: %s", w, h, SDL_GetError());
         return nullptr;
     }
     impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
     if (impl->renderer == nullptr) {
-        log("Renderer: no software renderer: %s", SDL_GetError());
+        logWarning("Renderer: no software renderer: %s", SDL_GetError());
         return nullptr;
     }
     impl->designSize = designSize;
@@ -64,7 +64,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(void* sdlWindow, const
         impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (impl->renderer == nullptr) {
-        log("Renderer: no renderer for the window: %s", SDL_GetError());
+        logWarning("Renderer: no renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
     impl->designSize = designSize;

@@ -202,7 +202,7 @@ SDL_Texture* SdlRenderer::Impl::upload(const Texture2D& texture, bool asTarget, 
         const int access = asTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
         SDL_Texture* sdlTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, w, h);
         if (sdlTexture == nullptr) {
-            log("Renderer: cannot create a %dx%d texture (%s); it is not drawn", w, h, SDL_GetError());
+            logWarning("Renderer: cannot create a %dx%d texture (%s); it is not drawn", w, h, SDL_GetError());
             // Remember the failure so the texture is not retried (and logged) every frame.
             auto failed = std::make_unique<SdlTextureHandle>();
             failed->owner = this;
