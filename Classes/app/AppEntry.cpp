@@ -67,6 +67,7 @@ void touchBegan(int id, float x, float y) { engine::Director::getInstance()->tou
 void touchMoved(int id, float x, float y) { engine::Director::getInstance()->touchesMoved(id, x, y); }
 void touchEnded(int id, float x, float y) { engine::Director::getInstance()->touchesEnded(id, x, y); }
 void touchCancelled(int id, float x, float y) { engine::Director::getInstance()->touchesCancelled(id, x, y); }
+void mouseWheel(float x, float y, float notches) { engine::Director::getInstance()->mouseWheel(x, y, notches); }
 void bridgeCall(const std::string& json) { MessageBridge::handleIncoming(json); }
 
 void frame(float dt)

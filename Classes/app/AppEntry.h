@@ -23,6 +23,8 @@ void touchBegan(int id, float x, float y);
 void touchMoved(int id, float x, float y);
 void touchEnded(int id, float x, float y);
 void touchCancelled(int id, float x, float y);
+/// A mouse wheel over a surface pixel (y down), notches positive away from the player.
+void mouseWheel(float x, float y, float notches);
 /// An incoming bridge call (JSON envelope); safe from any thread.
 void bridgeCall(const std::string& json);
 /// One frame of dt seconds on the main thread: pending bridge calls, then the engine's frame.

@@ -119,10 +119,12 @@ bool GameLayer::init()
     scoreBar->setAnchorPoint(engine::Vec2(0, 0.5f));
     addChild(scoreBar, 10, Tags::kScoreBar);
 
+    // The display shows the lives count when it is built, so the count is reset first: a level started after
+    // one that lost lives would otherwise show the old count.
+    Utility::livesCount = 3;
     m_display = HUDLayer::create(this);
     addChild(m_display, 10);
 
-    Utility::livesCount = 3;
     m_lifeLostPending = false;
     m_cutInThisQuestion = false;
     m_cutInThisLevel = false;

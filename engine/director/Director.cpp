@@ -9,6 +9,7 @@
 #include "engine/director/Scheduler.h"
 #include "engine/director/TouchDispatcher.h"
 #include "engine/director/TransitionScene.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -361,6 +362,16 @@ void Director::backKeyClicked()
     m_input.push_back({InputKind::Back, 0, Vec2()});
 }
 
+void Director::mouseWheel(float x, float y, float notches)
+{
+    m_input.push_back({InputKind::Wheel, 0, convertFrameToDesign(x, y), notches});
+}
+
+void Director::mouseWheelInDesign(const Vec2& location, float notches)
+{
+    m_input.push_back({InputKind::Wheel, 0, location, notches});
+}
+
 void Director::menuKeyClicked()
 {
     m_input.push_back({InputKind::Menu, 0, Vec2()});
@@ -378,6 +389,7 @@ void Director::dispatchPendingInput()
         case InputKind::Cancelled: m_touchDispatcher->touchCancelled(e.id, e.location); break;
         case InputKind::Back: m_keypadDispatcher->dispatchBackClicked(); break;
         case InputKind::Menu: m_keypadDispatcher->dispatchMenuClicked(); break;
+        case InputKind::Wheel: ScrollView::dispatchWheel(getRunningScene(), e.location, e.notches); break;
         }
     }
 }

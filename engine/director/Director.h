@@ -101,6 +101,10 @@ public:
     void touchMovedInDesign(int id, const Vec2& location);
     void touchEndedInDesign(int id, const Vec2& location);
     void touchCancelledInDesign(int id, const Vec2& location);
+    /// A mouse wheel turned over a frame pixel (y down) by notches (positive away from the player); it scrolls
+    /// the topmost scroll view under the pointer.
+    void mouseWheel(float x, float y, float notches);
+    void mouseWheelInDesign(const Vec2& location, float notches);
     /// The Android back key (Escape on the desktop).
     void backKeyClicked();
     void menuKeyClicked();
@@ -128,11 +132,12 @@ private:
         SceneOp op;
         RefPtr<Node> scene;
     };
-    enum class InputKind { Began, Moved, Ended, Cancelled, Back, Menu };
+    enum class InputKind { Began, Moved, Ended, Cancelled, Back, Menu, Wheel };
     struct PendingInput {
         InputKind kind;
         int id;
         Vec2 location;
+        float notches = 0;
     };
 
     void queueScene(SceneOp op, Node* scene);

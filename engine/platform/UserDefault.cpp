@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <set>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -83,6 +85,20 @@ public:
         if (rc != SQLITE_DONE) reportFailure("write", rc);
         sqlite3_reset(m_set);
         sqlite3_clear_bindings(m_set);
+    }
+
+    /// A value of another type than the getter reads (a damaged or hand-edited store) reads as the default;
+    /// one line per key says so.
+    bool fits(sqlite3_stmt* s, const std::string& key, std::initializer_list<int> types, const char* wanted)
+    {
+        const int type = sqlite3_column_type(s, 0);
+        for (int t : types) {
+            if (t == type) return true;
+        }
+        if (m_wrongTypes.insert(key).second) {
+            logWarning("UserDefault: \"%s\" does not hold %s; it reads as its default", key.c_str(), wanted);
+        }
+        return false;
     }
 
     void checkpoint()
@@ -205,6 +221,7 @@ private:
     sqlite3_stmt* m_set = nullptr;
     bool m_persistent = true;
     bool m_reported = false;
+    std::set<std::string> m_wrongTypes;
 };
 
 UserDefault* UserDefault::getInstance()
@@ -236,28 +253,38 @@ UserDefault::~UserDefault() = default;
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue)
 {
     bool value = defaultValue;
-    m_store->get(key, [&](sqlite3_stmt* s) { value = sqlite3_column_int(s, 0) != 0; });
+    m_store->get(key, [&](sqlite3_stmt* s) {
+        if (m_store->fits(s, key, {SQLITE_INTEGER}, "a truth value")) value = sqlite3_column_int(s, 0) != 0;
+    });
     return value;
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue)
 {
     int value = defaultValue;
-    m_store->get(key, [&](sqlite3_stmt* s) { value = sqlite3_column_int(s, 0); });
+    m_store->get(key, [&](sqlite3_stmt* s) {
+        if (m_store->fits(s, key, {SQLITE_INTEGER}, "a whole number")) value = sqlite3_column_int(s, 0);
+    });
     return value;
 }
 
 float UserDefault::getFloatForKey(const std::string& key, float defaultValue)
 {
     float value = defaultValue;
-    m_store->get(key, [&](sqlite3_stmt* s) { value = static_cast<float>(sqlite3_column_double(s, 0)); });
+    m_store->get(key, [&](sqlite3_stmt* s) {
+        if (m_store->fits(s, key, {SQLITE_INTEGER, SQLITE_FLOAT}, "a number")) {
+            value = static_cast<float>(sqlite3_column_double(s, 0));
+        }
+    });
     return value;
 }
 
 double UserDefault::getDoubleForKey(const std::string& key, double defaultValue)
 {
     double value = defaultValue;
-    m_store->get(key, [&](sqlite3_stmt* s) { value = sqlite3_column_double(s, 0); });
+    m_store->get(key, [&](sqlite3_stmt* s) {
+        if (m_store->fits(s, key, {SQLITE_INTEGER, SQLITE_FLOAT}, "a number")) value = sqlite3_column_double(s, 0);
+    });
     return value;
 }
 
@@ -265,6 +292,7 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 {
     std::string value = defaultValue;
     m_store->get(key, [&](sqlite3_stmt* s) {
+        if (!m_store->fits(s, key, {SQLITE_TEXT, SQLITE_INTEGER, SQLITE_FLOAT}, "a text")) return;
         const unsigned char* text = sqlite3_column_text(s, 0);
         int length = sqlite3_column_bytes(s, 0);
         value = text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)) : "";

@@ -9,6 +9,8 @@ namespace engine {
 /// Process-wide. Every set is written through to the file before it returns (durable across a crash or a
 /// kill), and is visible to the next get. A corrupt file is kept aside and a fresh store starts; a file that
 /// cannot be opened leaves the store in memory for the session. Both cases log one line naming the file.
+/// A stored value of another type than a getter reads (text where a number belongs) reads as the default,
+/// with one log line per key.
 class UserDefault {
 public:
     /// The store at getStorePath(), opened on first use.

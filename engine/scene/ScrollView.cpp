@@ -324,6 +324,53 @@ void ScrollView::visit(Renderer* renderer, const AffineTransform& parentToWorld)
     renderer->popClip();
 }
 
+void ScrollView::scrollByWheel(float notches)
+{
+    if (!m_container) {
+        return;
+    }
+    stopGlide();
+    m_container->stopActionByTag(kOffsetActionTag);
+    const Vec2 lo = minContainerOffset();
+    const Vec2 hi = maxContainerOffset();
+    Vec2 next = m_container->getPosition();
+    // Turning the wheel away shows what lies above: the content moves down.
+    if (m_direction == ScrollViewDirection::Horizontal) {
+        next.x = std::clamp(next.x + notches * kWheelStep, std::min(lo.x, hi.x), hi.x);
+    } else if (m_direction != ScrollViewDirection::None) {
+        next.y = std::clamp(next.y - notches * kWheelStep, std::min(lo.y, hi.y), hi.y);
+    }
+    m_container->setPosition(next);
+}
+
+namespace {
+
+// Depth first in drawing order, so the last hit is the view drawn on top.
+void findWheelTarget(Node* node, const Vec2& location, ScrollView*& found)
+{
+    if (node == nullptr || !node->isVisible()) {
+        return;
+    }
+    if (auto* view = dynamic_cast<ScrollView*>(node); view != nullptr && view->getViewRect().containsPoint(location)) {
+        found = view;
+    }
+    for (Node* child : node->getChildren()) {
+        findWheelTarget(child, location, found);
+    }
+}
+
+} // namespace
+
+bool ScrollView::dispatchWheel(Node* root, const Vec2& location, float notches)
+{
+    ScrollView* found = nullptr;
+    findWheelTarget(root, location, found);
+    if (found != nullptr) {
+        found->scrollByWheel(notches);
+    }
+    return found != nullptr;
+}
+
 void ScrollView::onExit()
 {
     stopGlide();

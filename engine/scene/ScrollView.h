@@ -58,6 +58,14 @@ public:
     /// The view's rectangle in world space.
     Rect getViewRect();
 
+    /// A mouse wheel turned by `notches` (positive: away from the player, toward the top of the content) over
+    /// the view: the content moves by kWheelStep points a notch along the view's direction, within its range.
+    void scrollByWheel(float notches);
+    /// Offers a wheel turn at a world point to the topmost visible view under it in the tree of `root`;
+    /// false when no view is there.
+    static bool dispatchWheel(Node* root, const Vec2& location, float notches);
+    static constexpr float kWheelStep = 60.0f;
+
 protected:
     ScrollView() = default;
 

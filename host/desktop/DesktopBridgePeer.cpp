@@ -76,7 +76,14 @@ std::string storePageWithScore(const std::string& score)
 } // namespace
 
 DesktopBridgePeer::DesktopBridgePeer()
-    : m_opener([this](const std::string& url) { return openInSystemBrowser(url); })
+    : m_opener([this](const std::string& url) {
+        // Headless there is no one to show a page to: say which page it would have been.
+        if (isHeadless()) {
+            engine::log("bridge peer: headless, not opening %s", url.c_str());
+            return true;
+        }
+        return openInSystemBrowser(url);
+    })
     , m_asker([this](const std::string& title, const std::string& question) {
         return askWithDialog(m_window, title, question);
     })

@@ -19,7 +19,8 @@ public:
     /// Shows an informational text to the player.
     using Notifier = std::function<void(const std::string& title, const std::string& text)>;
 
-    /// Headless until setWindow is given a window; pages open through openInSystemBrowser.
+    /// Headless until setWindow is given a window; pages open through openInSystemBrowser (headless: one log line
+    /// names the page instead).
     DesktopBridgePeer();
     ~DesktopBridgePeer() override;
     DesktopBridgePeer(const DesktopBridgePeer&) = delete;

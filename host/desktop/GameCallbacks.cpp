@@ -71,6 +71,7 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     callbacks.touchMoved = AppEntry::touchMoved;
     callbacks.touchEnded = AppEntry::touchEnded;
     callbacks.touchCancelled = AppEntry::touchCancelled;
+    callbacks.mouseWheel = AppEntry::mouseWheel;
     callbacks.backKey = AppEntry::backKey;
     callbacks.enterBackground = AppEntry::enterBackground;
     callbacks.enterForeground = AppEntry::enterForeground;

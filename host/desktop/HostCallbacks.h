@@ -17,6 +17,8 @@ struct HostCallbacks {
     std::function<void(int id, float x, float y)> touchMoved;
     std::function<void(int id, float x, float y)> touchEnded;
     std::function<void(int id, float x, float y)> touchCancelled;
+    /// The mouse wheel over a frame pixel (y down); notches positive away from the player.
+    std::function<void(float x, float y, float notches)> mouseWheel;
     std::function<void()> backKey;
     std::function<void()> enterBackground;
     std::function<void()> enterForeground;

@@ -1,5 +1,6 @@
-// Mouse (left button) is touch 0; touch-screen fingers get ids from 1; Escape, Backspace and the Android
-// back key are the back key; minimising the window sends the application to the background.
+// Mouse (left button) is touch 0; touch-screen fingers get ids from 1; the wheel scrolls what lies under the
+// pointer; Escape, Backspace and the Android back key are the back key; minimising the window sends the
+// application to the background.
 
 #include "InputMapper.h"
 
@@ -60,6 +61,18 @@ bool InputMapper::pumpEvents()
                 m_callbacks.touchEnded(0, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) {
+                break;
+            }
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            const float notches = static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                                                   : event.wheel.y);
+            m_callbacks.mouseWheel(static_cast<float>(x), static_cast<float>(y), notches);
+            break;
+        }
         case SDL_FINGERDOWN:
             m_callbacks.touchBegan(touchIdFor(event.tfinger.fingerId), event.tfinger.x * w, event.tfinger.y * h);
             break;

@@ -29,6 +29,7 @@ HostCallbacks makeHostCallbacks(const HostOptions&)
     callbacks.touchMoved = [director](int id, float x, float y) { director->touchesMoved(id, x, y); };
     callbacks.touchEnded = [director](int id, float x, float y) { director->touchesEnded(id, x, y); };
     callbacks.touchCancelled = [director](int id, float x, float y) { director->touchesCancelled(id, x, y); };
+    callbacks.mouseWheel = [director](float x, float y, float notches) { director->mouseWheel(x, y, notches); };
     callbacks.backKey = [director]() { director->backKeyClicked(); };
     callbacks.enterBackground = [director]() { director->stopAnimation(); };
     callbacks.enterForeground = [director]() { director->startAnimation(); };

@@ -58,6 +58,54 @@ void GameHarness::frames(int count)
     }
 }
 
+engine::Node* GameHarness::runningScene() { return engine::Director::getInstance()->getRunningScene(); }
+
+namespace {
+
+engine::Node* findVisible(engine::Node* node, int tag)
+{
+    if (node == nullptr || !node->isVisible()) {
+        return nullptr;
+    }
+    if (node->getTag() == tag) {
+        return node;
+    }
+    for (engine::Node* child : node->getChildren()) {
+        if (engine::Node* found = findVisible(child, tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+engine::Node* GameHarness::findByTag(int tag) { return findVisible(runningScene(), tag); }
+
+engine::Vec2 GameHarness::centreOf(engine::Node* node)
+{
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+void GameHarness::tap(const engine::Vec2& at)
+{
+    m_headless->touchBegan(9, at);
+    frame();
+    m_headless->touchEnded(9, at);
+    frames(2);
+}
+
+bool GameHarness::tapTag(int tag)
+{
+    engine::Node* node = findByTag(tag);
+    if (node == nullptr) {
+        return false;
+    }
+    tap(centreOf(node));
+    return true;
+}
+
 GameLayer* GameHarness::layer() const { return Autopilot::runningGameLayer(); }
 
 HUDLayer* GameHarness::display() const

@@ -13,6 +13,10 @@
 class GameLayer;
 class HUDLayer;
 
+namespace engine {
+class Node;
+}
+
 class GameHarness {
 public:
     struct Options {
@@ -46,6 +50,23 @@ public:
     }
     void setAutopilot(Autopilot::Mode mode) { m_autopilot = std::make_unique<Autopilot>(mode); }
     Autopilot* autopilot() const { return m_autopilot.get(); }
+
+    /// The running scene (a layer run as a scene counts), or null.
+    static engine::Node* runningScene();
+    /// The running scene as T, or null when it is something else.
+    template <typename T>
+    static T* running()
+    {
+        return dynamic_cast<T*>(runningScene());
+    }
+    /// The first visible node with the tag in the running scene's tree, depth first in drawing order.
+    static engine::Node* findByTag(int tag);
+    /// The centre of the node's box in window points.
+    static engine::Vec2 centreOf(engine::Node* node);
+    /// A finger down at the point, a frame, up, and two frames more.
+    void tap(const engine::Vec2& at);
+    /// Taps the centre of the visible node with the tag; false when there is none.
+    bool tapTag(int tag);
 
     GameLayer* layer() const;
     HUDLayer* display() const;

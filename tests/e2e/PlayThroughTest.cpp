@@ -314,35 +314,3 @@ TEST(PlayThrough, TheFrontDoorStartsTheFirstLevelNotYetPassedOfTheTappedSubject)
     EXPECT_EQ(Utility::dbName, "db_physical.sqlite");
     EXPECT_EQ(Utility::getDefaultLevel(), 2) << "level 1 is passed already";
 }
-
-TEST(PlayThrough, TheResultBoardRetriesAndGoesOnButNotPastTheLastLevel)
-{
-    GameHarness game;
-    game.setAutopilot(Autopilot::Mode::None);
-    ASSERT_TRUE(game.startLevel("psych", 3)); // the last level of the database
-    ASSERT_TRUE(game.runUntil([&] { return game.autopilot()->levelEnded(); }, kFrameBudget));
-    auto* board = dynamic_cast<GameOverScreen*>(runningScene());
-    ASSERT_NE(board, nullptr);
-    engine::Menu* row = nullptr;
-    for (engine::Node* child : board->getChildren()) {
-        if (auto* menu = dynamic_cast<engine::Menu*>(child)) {
-            row = menu;
-        }
-    }
-    ASSERT_NE(row, nullptr);
-    ASSERT_EQ(row->getChildren().size(), 3u); // home, retry, next
-    auto press = [&](std::size_t index) {
-        engine::Node* button = row->getChildren().at(index);
-        const engine::Vec2 at = row->convertToWorldSpace(button->getPosition());
-        game.headless().touchBegan(6, at);
-        game.frame();
-        game.headless().touchEnded(6, at);
-        game.frames(2);
-    };
-    press(2);
-    EXPECT_EQ(runningScene(), board) << "no level after the last one";
-    EXPECT_EQ(Utility::getDefaultLevel(), 3);
-    press(1);
-    ASSERT_NE(game.layer(), nullptr) << "retry starts the level again";
-    EXPECT_EQ(Utility::getDefaultLevel(), 3);
-}

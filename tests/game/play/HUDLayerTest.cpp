@@ -145,12 +145,12 @@ TEST_F(HUDLayerTest, ThrowButtonsAreHalfTransparentAndCarryTheStoredCountsThePau
 
 TEST_F(HUDLayerTest, NumbersAreWrittenAsPlainIntegers)
 {
-    Utility::livesCount = 2;
+    Utility::livesCount = 1; // left by a level that lost two lives
     GameLayer* layer = stage();
     ASSERT_NE(layer, nullptr);
     HUDLayer* display = layer->getDisplay();
-    // The lives number starts from the process-wide count when the display is built.
-    EXPECT_EQ(display->getLivesLabel()->getString(), "2");
+    // A new level's count is reset before the display reads it: three lives, not the last level's one.
+    EXPECT_EQ(display->getLivesLabel()->getString(), "3");
 
     struct Row {
         const char* name;
