@@ -5,7 +5,10 @@
 #include "play/AnswersDisplayer.h"
 #include "play/GameOverScreen.h"
 #include "play/GameScene.h"
+#include "screens/Instructions.h"
+#include "screens/LevelSelectionScreen.h"
 #include "screens/MainMenuScene.h"
+#include "screens/SelvaneSelectionScreen.h"
 #include "screens/SubjectChoice.h"
 #include "screens/SubjectSelectionScreen.h"
 
@@ -26,7 +29,11 @@ const std::vector<Entry>& table()
 {
     static const std::vector<Entry> entries = {
         {"MainMenuScene", false, [](const ScreenRequest&) { return MainMenuScene::create(); }},
+        {"SelvaneSelectionScreen", false, [](const ScreenRequest&) { return SelvaneSelectionScreen::create(); }},
         {"SubjectSelectionScreen", true, [](const ScreenRequest&) { return SubjectSelectionScreen::create(); }},
+        {"LevelSelectionScreen", true,
+         [](const ScreenRequest& r) { return LevelSelectionScreen::create(r.group > 0 ? r.group : 1); }},
+        {"Instructions", false, [](const ScreenRequest& r) { return Instructions::create(r.mode > 0 ? r.mode : 1); }},
         {"GameScene", true, [](const ScreenRequest&) { return GameScene::create(); }},
         {"AnswersDisplayer", true, [](const ScreenRequest&) { return AnswersDisplayer::create(); }},
         {"GameOverScreen", true, [](const ScreenRequest& r) { return GameOverScreen::create(r.won); }},

@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -66,6 +67,19 @@ TableResult query(sqlite3* db, const std::string& sql)
     return result;
 }
 
+bool hasTable(sqlite3* db, const std::string& name)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &statement,
+                           nullptr) != SQLITE_OK) {
+        return false;
+    }
+    sqlite3_bind_text(statement, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(statement) == SQLITE_ROW;
+    sqlite3_finalize(statement);
+    return found;
+}
+
 /// Builds one record from data row `row` (1-based; row 0 holds the column names).
 TableData* recordFromRow(const TableResult& table, int row, bool logColumns)
 {
@@ -115,15 +129,27 @@ void Utility::theLevelStructure()
 {
     sqlite3* db = openDB();
     TableResult table = query(db, "SELECT * FROM levelinfo");
+    normalLevelCount = 0;
+    bonusLevelCount = 0;
     if (table.rows >= 1 && table.columns >= 2) {
         const int k = table.columns;
-        normalLevelCount = std::atoi(table.cells[k] ? table.cells[k] : "0");
-        bonusLevelCount = std::atoi(table.cells[k + 1] ? table.cells[k + 1] : "0");
+        normalLevelCount = std::max(0, std::atoi(table.cells[k] ? table.cells[k] : "0"));
+        bonusLevelCount = std::max(0, std::atoi(table.cells[k + 1] ? table.cells[k + 1] : "0"));
         engine::log("The values are %d, %d", normalLevelCount, bonusLevelCount);
-    } else {
+        // Counts beyond the level tables the file holds would offer levels that end at once: offer only the
+        // levels that are there, numbered from 1 without a gap.
+        int present = 0;
+        while (present < normalLevelCount + bonusLevelCount && hasTable(db, "level_" + std::to_string(present + 1))) {
+            ++present;
+        }
+        if (present < normalLevelCount + bonusLevelCount) {
+            engine::logWarning("%s counts %d + %d levels but holds level_1 to level_%d only; offering those",
+                               dbName.c_str(), normalLevelCount, bonusLevelCount, present);
+            normalLevelCount = std::min(normalLevelCount, present);
+            bonusLevelCount = std::min(bonusLevelCount, present - normalLevelCount);
+        }
+    } else if (table.cells != nullptr) {
         engine::logWarning("no level structure in %s", dbName.c_str());
-        normalLevelCount = 0;
-        bonusLevelCount = 0;
     }
     closeDB(table.cells, db);
 }

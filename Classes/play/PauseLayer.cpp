@@ -4,7 +4,7 @@
 #include "data/Utility.h"
 #include "play/GameLayer.h"
 #include "screens/MainMenuScene.h"
-#include "screens/SubjectSelectionScreen.h"
+#include "screens/SelvaneSelectionScreen.h"
 
 #include "engine/director/Director.h"
 #include "engine/scene/Menu.h"
@@ -111,7 +111,7 @@ void PauseLayer::menuCallBack(engine::Ref* sender)
         break;
     case kMenu:
         layer->removePauseLayer();
-        engine::Director::getInstance()->replaceScene(SubjectSelectionScreen::create());
+        engine::Director::getInstance()->replaceScene(SelvaneSelectionScreen::create());
         break;
     default:
         break;

@@ -1,12 +1,15 @@
-// Plain front door: backdrop, subject buttons, menu music, and the back key asking the platform to quit.
+// Plain front door: backdrop, the play button, menu music, and the back key asking the platform to quit.
 #include "screens/MainMenuScene.h"
 
 #include "app/MessageBridge.h"
 #include "data/Utility.h"
-#include "screens/StandInMenu.h"
+#include "screens/ScreenParts.h"
+#include "screens/SelvaneSelectionScreen.h"
 
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
 
 namespace {
 
@@ -58,7 +61,15 @@ bool MainMenuScene::init()
     if (!engine::Scene::init()) {
         return false;
     }
-    addSubjectButtons(this);
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    ScreenParts::addPicture(this, "mainMenuBG.png", 0.5f * win.width, 0.5f * win.height, -1);
+    engine::MenuItemSprite* play = ScreenParts::button("playButton.png", kPlayTag, [](engine::Ref*) {
+        engine::Director::getInstance()->replaceScene(SelvaneSelectionScreen::create());
+    });
+    play->setPosition((Utility::isPad ? 0.51f : 0.495f) * win.width, 0.42f * win.height);
+    engine::Menu* menu = engine::Menu::create(play);
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
     addChild(QuitOnBack::create());
     return true;
 }

@@ -60,6 +60,17 @@ Texture2D* Texture2D::createWithImage(const Image& image, bool premultipliedAlph
     return texture;
 }
 
+Texture2D* Texture2D::createWithImage(Image&& image, bool premultipliedAlpha)
+{
+    auto* texture = new Texture2D();
+    if (!texture->initWithImage(std::move(image), premultipliedAlpha)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
 Texture2D::~Texture2D() = default;
 
 bool Texture2D::initWithImage(Image image, bool premultipliedAlpha)

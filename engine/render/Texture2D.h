@@ -24,6 +24,8 @@ class Texture2D : public Ref {
 public:
     /// A texture holding a copy of the image, autoreleased; null for an empty image.
     static Texture2D* createWithImage(const Image& image, bool premultipliedAlpha = false);
+    /// The same, taking the pixels over without a copy.
+    static Texture2D* createWithImage(Image&& image, bool premultipliedAlpha = false);
     ~Texture2D() override;
 
     /// Takes the image (quantised to the default pixel format); false for an empty image.

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +22,14 @@ void blendOver(std::uint8_t* d, const std::uint8_t* s, bool premultiplied)
         return;
     }
     const int da = d[3];
+    // Glyphs rarely overlap: over nothing, or opaque, the source pixel is the result.
+    if (da == 0 || sa == 255) {
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+        d[3] = s[3];
+        return;
+    }
     if (premultiplied) {
         for (int c = 0; c < 4; ++c) {
             d[c] = static_cast<std::uint8_t>(s[c] + (d[c] * (255 - sa) + 127) / 255);
@@ -69,24 +80,20 @@ bool LabelBMFont::bake()
         const Image& source = texture.getImage();
         const int left = static_cast<int>(std::round(placed.left) - minX);
         const int top = static_cast<int>(maxY - (std::round(placed.bottom) + static_cast<float>(g.height)));
-        for (int j = 0; j < g.height; ++j) {
-            const int sy = g.y + j;
-            const int dy = top + j;
-            if (sy < 0 || sy >= source.getHeight() || dy < 0 || dy >= height) {
-                continue;
-            }
-            for (int i = 0; i < g.width; ++i) {
-                const int sx = g.x + i;
-                const int dx = left + i;
-                if (sx < 0 || sx >= source.getWidth() || dx < 0 || dx >= width) {
-                    continue;
-                }
-                blendOver(out + (static_cast<std::size_t>(dy) * width + dx) * 4,
-                          source.getData() + (static_cast<std::size_t>(sy) * source.getWidth() + sx) * 4, premultiplied);
+        // The glyph's rectangle clipped once to both pictures, then copied row by row.
+        const int i0 = std::max({0, -g.x, -left});
+        const int i1 = std::min({g.width, source.getWidth() - g.x, width - left});
+        const int j0 = std::max({0, -g.y, -top});
+        const int j1 = std::min({g.height, source.getHeight() - g.y, height - top});
+        for (int j = j0; j < j1; ++j) {
+            const std::uint8_t* s = source.getData() + (static_cast<std::size_t>(g.y + j) * source.getWidth() + g.x + i0) * 4;
+            std::uint8_t* d = out + (static_cast<std::size_t>(top + j) * width + left + i0) * 4;
+            for (int i = i0; i < i1; ++i, s += 4, d += 4) {
+                blendOver(d, s, premultiplied);
             }
         }
     }
-    m_baked = Texture2D::createWithImage(picture, premultiplied);
+    m_baked = Texture2D::createWithImage(std::move(picture), premultiplied);
     if (!m_baked) {
         return false;
     }
@@ -112,41 +119,50 @@ Texture2D* LabelBMFont::scaledPicture(float scaleX, float scaleY)
     }
     const bool premultiplied = m_baked->hasPremultipliedAlpha();
     // Each target pixel averages the source pixels it covers, weighted by alpha, so the letters keep
-    // their shape and no dark fringe comes from transparent neighbours.
+    // their shape and no dark fringe comes from transparent neighbours. Integer sums, rounded to nearest.
     Image picture(w, h);
     const float stepX = static_cast<float>(srcW) / static_cast<float>(w);
     const float stepY = static_cast<float>(srcH) / static_cast<float>(h);
+    std::vector<int> columns(static_cast<std::size_t>(w) * 2);
+    for (int x = 0; x < w; ++x) {
+        const int x0 = static_cast<int>(static_cast<float>(x) * stepX);
+        columns[2 * x] = x0;
+        columns[2 * x + 1] = std::max(x0 + 1, std::min(srcW, static_cast<int>(static_cast<float>(x + 1) * stepX)));
+    }
+    auto divideRounded = [](std::uint64_t num, std::uint64_t den) {
+        return static_cast<std::uint8_t>(std::min<std::uint64_t>(255, (2 * num + den) / (2 * den)));
+    };
     for (int y = 0; y < h; ++y) {
         const int y0 = static_cast<int>(static_cast<float>(y) * stepY);
         const int y1 = std::max(y0 + 1, std::min(srcH, static_cast<int>(static_cast<float>(y + 1) * stepY)));
-        for (int x = 0; x < w; ++x) {
-            const int x0 = static_cast<int>(static_cast<float>(x) * stepX);
-            const int x1 = std::max(x0 + 1, std::min(srcW, static_cast<int>(static_cast<float>(x + 1) * stepX)));
-            float sum[4] = {0, 0, 0, 0};
+        std::uint8_t* out = picture.getData() + static_cast<std::size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x, out += 4) {
+            const int x0 = columns[2 * x];
+            const int x1 = columns[2 * x + 1];
+            std::uint64_t sum[4] = {0, 0, 0, 0};
             for (int sy = y0; sy < y1; ++sy) {
                 const std::uint8_t* p = source.getData() + (static_cast<std::size_t>(sy) * srcW + x0) * 4;
                 for (int sx = x0; sx < x1; ++sx, p += 4) {
-                    if (p[3] == 0 && (!premultiplied || (p[0] | p[1] | p[2]) == 0)) {
-                        continue; // adds nothing (most of a label is see-through)
-                    }
-                    const float a = premultiplied ? 1.0f : static_cast<float>(p[3]) / 255.0f;
-                    sum[0] += p[0] * a;
-                    sum[1] += p[1] * a;
-                    sum[2] += p[2] * a;
-                    sum[3] += p[3];
+                    const std::uint32_t a = p[3];
+                    // Straight colours count by their alpha; premultiplied ones already carry it.
+                    const std::uint32_t weight = premultiplied ? 1 : a;
+                    sum[0] += p[0] * weight;
+                    sum[1] += p[1] * weight;
+                    sum[2] += p[2] * weight;
+                    sum[3] += a;
                 }
             }
-            const float n = static_cast<float>((x1 - x0) * (y1 - y0));
-            std::uint8_t* out = picture.getData() + (static_cast<std::size_t>(y) * w + x) * 4;
-            const float alpha = sum[3] / n;
-            out[3] = static_cast<std::uint8_t>(std::lround(alpha));
+            if (sum[3] == 0 && (!premultiplied || (sum[0] | sum[1] | sum[2]) == 0)) {
+                continue; // the picture starts transparent black; most of a label is see-through
+            }
+            const auto n = static_cast<std::uint64_t>((x1 - x0) * (y1 - y0));
+            out[3] = divideRounded(sum[3], n);
             for (int c = 0; c < 3; ++c) {
-                const float value = premultiplied ? sum[c] / n : (sum[3] > 0 ? sum[c] * 255.0f / sum[3] : 0.0f);
-                out[c] = static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+                out[c] = premultiplied ? divideRounded(sum[c], n) : (sum[3] > 0 ? divideRounded(sum[c], sum[3]) : 0);
             }
         }
     }
-    m_scaled = Texture2D::createWithImage(picture, premultiplied);
+    m_scaled = Texture2D::createWithImage(std::move(picture), premultiplied);
     m_scaledX = scaleX;
     m_scaledY = scaleY;
     return m_scaled.get();

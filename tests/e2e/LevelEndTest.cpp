@@ -2,6 +2,8 @@
 // the best score and the leaderboard total, every way on, and the review file's bad cases.
 #include "GameHarness.h"
 
+#include "Fixtures.h"
+
 #include "BuildSettings.h"
 #include "DesktopBridgePeer.h"
 #include "app/AppEntry.h"
@@ -35,25 +37,6 @@
 namespace {
 
 constexpr int kFrameBudget = 60 * 60 * 12;
-
-/// Writes `file` with the content into a directory searched before the game's content.
-void putFirstInSearch(GameHarness& game, const std::string& file, const std::string& content)
-{
-    const std::string dir = game.headless().dataDirectory() + "/first";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/" + file) << content;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::vector<std::string> order = files->getSearchResolutionsOrder();
-    if (order.empty() || order.front() != dir) {
-        order.insert(order.begin(), dir);
-        files->setSearchResolutionsOrder(order);
-    }
-}
-
-std::string plistDictionary(const std::string& body)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body + "</dict></plist>\n";
-}
 
 /// Starts a screen by its class name, as --screen does, and runs a frame.
 void startScreen(GameHarness& game, ScreenRequest request)
@@ -149,13 +132,13 @@ TEST(LevelEnd, TheReviewShowsTheFactsOfItsFileInKeyOrder)
         /// A line the log must hold once (empty: no warning at all).
         const char* logged;
     };
-    const std::string three = plistDictionary("<key>2</key><string>Second fact.</string>"
+    const std::string three = e2e::plistDictionary("<key>2</key><string>Second fact.</string>"
                                               "<key>1</key><string>First fact.</string>"
                                               "<key>3</key><string>Third fact.</string>");
-    const std::string gap = plistDictionary("<key>1</key><string>First fact.</string>"
+    const std::string gap = e2e::plistDictionary("<key>1</key><string>First fact.</string>"
                                             "<key>2</key><string>Second fact.</string>"
                                             "<key>4</key><string>Fourth fact.</string>");
-    const std::string number = plistDictionary("<key>1</key><string>First fact.</string>"
+    const std::string number = e2e::plistDictionary("<key>1</key><string>First fact.</string>"
                                                "<key>2</key><array><string>nested</string></array>"
                                                "<key>3</key><string>Third fact.</string>");
     const Case cases[] = {
@@ -168,7 +151,7 @@ TEST(LevelEnd, TheReviewShowsTheFactsOfItsFileInKeyOrder)
     for (const Case& c : cases) {
         GameHarness game;
         if (c.content != nullptr) {
-            putFirstInSearch(game, "level_2_7.plist", c.content);
+            e2e::putFirstInSearch(game, "level_2_7.plist", c.content);
         }
         engine::LogCapture log;
         ScreenRequest request;
@@ -196,7 +179,7 @@ TEST(LevelEnd, TheReviewShowsTheFactsOfItsFileInKeyOrder)
 TEST(LevelEnd, LevelTwentyTwoShowsTheCalculationsHeader)
 {
     GameHarness game;
-    putFirstInSearch(game, "level_1_22.plist", plistDictionary(""));
+    e2e::putFirstInSearch(game, "level_1_22.plist", e2e::plistDictionary(""));
     ScreenRequest request;
     request.name = "AnswersDisplayer";
     request.subject = "psych";

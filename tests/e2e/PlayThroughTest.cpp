@@ -288,29 +288,3 @@ TEST(PlayThrough, TheBackKeyLeavesPlayForTheSubjectScreen)
     game.frames(45);
     EXPECT_NE(dynamic_cast<SubjectSelectionScreen*>(runningScene()), nullptr);
 }
-
-TEST(PlayThrough, TheFrontDoorStartsTheFirstLevelNotYetPassedOfTheTappedSubject)
-{
-    GameHarness game;
-    Utility::setLevelClearState(true, 1);
-    game.frames(2);
-    engine::Node* menuScene = runningScene();
-    engine::Menu* menu = nullptr;
-    for (engine::Node* child : menuScene->getChildren()) {
-        if (auto* found = dynamic_cast<engine::Menu*>(child)) {
-            menu = found;
-        }
-    }
-    ASSERT_NE(menu, nullptr);
-    // The second button is the physical sciences.
-    engine::Node* button = menu->getChildren().at(1);
-    const engine::Vec2 at = menu->convertToWorldSpace(button->getPosition());
-    game.headless().touchBegan(4, at);
-    game.frame();
-    game.headless().touchEnded(4, at);
-    game.frames(3);
-    ASSERT_NE(game.layer(), nullptr);
-    EXPECT_EQ(Utility::currentGameType, 3);
-    EXPECT_EQ(Utility::dbName, "db_physical.sqlite");
-    EXPECT_EQ(Utility::getDefaultLevel(), 2) << "level 1 is passed already";
-}

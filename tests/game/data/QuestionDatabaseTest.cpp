@@ -199,7 +199,10 @@ TEST_F(QuestionDatabaseTest, ExistingCopyIsUsedAndADeletedCopyIsMadeAgain)
         bonus.rows.push_back(game_test::singleRow(n));
     }
     bonus.rows.push_back(game_test::doubleRow(1));
-    fixture.levels.push_back(bonus);
+    // Every level the counts name has its table (empty but for bonus level 1).
+    for (int n = 1; n <= 16; ++n) {
+        fixture.levels.push_back(n == 13 ? bonus : FixtureLevel{n, {}});
+    }
     fixture.write(copyPath("db_bio.sqlite"));
 
     Utility::dbName = "db_bio.sqlite";

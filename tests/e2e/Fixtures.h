@@ -1,0 +1,35 @@
+// Content fixtures for the playthroughs: files found before the game's own content, and small databases.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+class GameHarness;
+
+namespace e2e {
+
+/// Writes `file` with the content into a directory searched before the game's content (the packaged file of
+/// that name is hidden from then on).
+void putFirstInSearch(GameHarness& game, const std::string& file, const std::string& content);
+/// The same for a file made by `make(path)`.
+template <typename Make>
+void putFirstInSearchWith(GameHarness& game, const std::string& file, Make make);
+/// The directory putFirstInSearch writes to (searched first once it has been used).
+std::string firstSearchDirectory(GameHarness& game);
+
+/// A property list of a dictionary with the body's keys and values.
+std::string plistDictionary(const std::string& body);
+
+/// A subject database whose levelinfo row is (normal, bonus) (none: no levelinfo table), holding the tables
+/// level_1 to level_<tables> of three single-answer rows each.
+void writeLevelsDatabase(const std::string& path, std::optional<std::pair<int, int>> levelInfo, int tables);
+
+} // namespace e2e
+
+template <typename Make>
+void e2e::putFirstInSearchWith(GameHarness& game, const std::string& file, Make make)
+{
+    putFirstInSearch(game, file, "");
+    make(firstSearchDirectory(game) + "/" + file);
+}
