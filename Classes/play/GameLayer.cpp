@@ -74,6 +74,15 @@ GameLayer::GameLayer() = default;
 
 GameLayer::~GameLayer()
 {
+    // A layer destroyed without its exit (the engine torn down while the level was paused) still holds its
+    // world: the nodes let go of their bodies first, since the world goes before the children do.
+    if (m_world) {
+        for (b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
+            if (auto* node = reinterpret_cast<PolygonSprite*>(body->GetUserData().pointer)) {
+                node->setBody(nullptr);
+            }
+        }
+    }
     if (m_ninja) {
         m_ninja->release();
     }

@@ -33,8 +33,23 @@ void GameScene::onEnter()
 void GameScene::onExit()
 {
     if (Utility::isPauseScreenOn) {
+        m_exitHeldBack = true;
         return;
     }
+    m_exitHeldBack = false;
     removeAllChildrenWithCleanup(true);
     engine::Scene::onExit();
+}
+
+void GameScene::cleanup()
+{
+    if (m_exitHeldBack) {
+        m_exitHeldBack = false;
+        Utility::isPauseScreenOn = false;
+        removeAllChildrenWithCleanup(true);
+        if (isRunning()) {
+            engine::Scene::onExit();
+        }
+    }
+    engine::Scene::cleanup();
 }

@@ -11,7 +11,11 @@ public:
     void onEnter() override;
     /// Keeps everything while the level is paused under a pushed scene; otherwise removes the level.
     void onExit() override;
+    /// The scene leaves for good: a level whose exit was held back by the pause (the engine torn down while it
+    /// was paused) is removed now, and the pause flag goes with it.
+    void cleanup() override;
 
 private:
     GameScene() = default;
+    bool m_exitHeldBack = false;
 };
