@@ -93,6 +93,10 @@ void AdvanceScrollView::setViewSize(const engine::Size& size)
 {
     m_viewSize = size;
     engine::Layer::setContentSize(size);
+    // The browser sets the list's size before the view's: the bounce zone follows the view it ends up with.
+    if (m_container) {
+        updateInset();
+    }
 }
 
 void AdvanceScrollView::setContentSize(const engine::Size& size)

@@ -28,6 +28,7 @@ public:
     void addChild(engine::Node* child, int zOrder, int tag) override;
     using engine::Layer::addChild;
 
+    /// The visible window; also the view's own size. The bounce insets follow it.
     void setViewSize(const engine::Size& size);
     const engine::Size& getViewSize() const { return m_viewSize; }
     /// Sets the container's size (the list's extent) and the bounce insets.

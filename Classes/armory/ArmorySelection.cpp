@@ -34,7 +34,7 @@ engine::Node* subjectDatabaseScreen()
     return SubjectSelectionScreen::create();
 }
 
-/// "X.png" -> "XPressed.png".
+/// The pressed picture: the name with "Pressed" before its extension.
 std::string pressedName(const std::string& file)
 {
     const std::size_t dot = file.rfind(".png");

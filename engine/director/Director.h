@@ -45,6 +45,9 @@ public:
     /// The running scene (a transition while one runs); not retained for the caller.
     Node* getRunningScene() const;
     std::size_t getSceneCount() const { return m_stack.size(); }
+    /// True for a node of a scene that waits below the running one in the stack (pushed over, not exited
+    /// with cleanup); such nodes take no new touches.
+    bool isInWaitingScene(const Node* node) const;
     /// True while a scene change is waiting for the end of the frame.
     bool hasPendingSceneChange() const { return !m_pending.empty(); }
     /// Applies queued scene changes now (outside callbacks only; mainLoop does this itself).
