@@ -153,7 +153,9 @@ void WeaponSelectionLayer::setThrowWpnLabelNameAndImg()
     const float W = m_winSize.width;
     const float H = m_winSize.height;
     m_nameLabel->setString(Utility::getThrowWeaponName(kind)->getString());
-    m_nameLabel->setPosition(0.685f * W, 0.86f * H + 0.6f * m_nameLabel->getContentSize().height);
+    // Raised by 0.6 of its height as drawn (its scale applied): a two-line name then stays clear of the count.
+    const float drawnHeight = m_nameLabel->getContentSize().height * m_nameLabel->getScaleY();
+    m_nameLabel->setPosition(0.685f * W, 0.86f * H + 0.6f * drawnHeight);
     m_standImage->setAnchorPoint(kind == 3 ? engine::Vec2(0.5f, 0.7f) : engine::Vec2(0.5f, 0.4f));
     m_countLabel->setString("You Have : " + std::to_string(Utility::getThrowWeaponCount(kind)));
     m_chosenThrowWeapon = kind;
