@@ -15,7 +15,11 @@
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/Image.h"
+#include "engine/scene/ClippingRect.h"
 #include "engine/scene/LabelBMFont.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 
@@ -23,6 +27,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -73,6 +78,9 @@ TEST(Armory, AFirstVisitInAFreshProcessOpensEachListOnItsDefaultPage)
         EXPECT_EQ(browser->getStandFrameName(), row.stand);
         EXPECT_TRUE(showsFrame(browser->getStandImage(), row.stand));
         EXPECT_EQ(tintedPage(browser), row.page) << "the current page's item alone is tinted black";
+        if (row.mode == 1) {
+            EXPECT_EQ(browser->getChosenWeapon(), 20) << "page 10 shows weapon 20 with image 12 and stores 20";
+        }
     }
 }
 
@@ -569,4 +577,104 @@ TEST(Armory, AMissingMaskSheetLogsOneLineAndTheBrowserStillWorks)
     EXPECT_EQ(log.countContaining("Masks2"), 1u);
     tap(game, centreOf(findItem(browser, WeaponSelectionLayer::kChoose)));
     EXPECT_EQ(Utility::getCharFace(), 5);
+}
+
+TEST(Armory, TheDragThresholdIsAFractionOfAnInchOnTheScreenAsTheHostKnowsIt)
+{
+    struct Row {
+        float dpi;
+        int frameWidth, frameHeight; // the window; the design stays 1024 x 768
+        float move;                  // design points
+        bool drag;
+    };
+    // 0.04375 inch: 7 pixels at 160 dpi, 14 at 320; a window of twice the design size doubles the pixels.
+    const Row rows[] = {
+        {160, 1024, 768, 8, true}, {160, 1024, 768, 6, false}, {320, 1024, 768, 12, false},
+        {320, 1024, 768, 15, true}, {160, 2048, 1536, 4, true}, {160, 2048, 1536, 3, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.dpi) + " dpi, " + std::to_string(row.frameWidth) + " wide, move " +
+                     std::to_string(row.move));
+        GameHarness::Options options;
+        GameHarness game(options);
+        engine::Director* director = engine::Director::getInstance();
+        director->setFrameSize(static_cast<float>(row.frameWidth), static_cast<float>(row.frameHeight));
+        director->setDesignResolutionSize(1024, 768);
+        director->setScreenDpi(row.dpi);
+        Utility::currentWeapon = 9;
+        WeaponSelectionLayer* browser = openBrowser(game, 1);
+        ASSERT_NE(browser, nullptr);
+        AdvanceScrollView* list = browser->getScrollView();
+        game.headless().touchBegan(4, engine::Vec2(100, 300));
+        game.frame();
+        game.headless().touchMoved(4, engine::Vec2(100, 300 + row.move));
+        game.frame();
+        EXPECT_EQ(list->isTouchMoved(), row.drag);
+        game.headless().touchEnded(4, engine::Vec2(100, 300 + row.move));
+        game.frame();
+        EXPECT_EQ(AdvanceScrollView::isJustClicked, !row.drag) << "a finger that stays under the threshold taps";
+        EXPECT_FLOAT_EQ(list->getContentOffset().y, restOf(8)) << "the first accepted move does not jump";
+    }
+}
+
+TEST(Armory, TheStandBobsForEverInPlaceByMode)
+{
+    for (const auto& [mode, height] : {std::pair{1, 10.0f}, std::pair{2, 5.0f}, std::pair{3, 10.0f}}) {
+        SCOPED_TRACE(mode);
+        GameHarness game;
+        WeaponSelectionLayer* browser = openBrowser(game, mode);
+        ASSERT_NE(browser, nullptr);
+        engine::Sprite* stand = browser->getStandImage();
+        ASSERT_NE(stand->getActionByTag(WeaponSelectionLayer::kBobActionTag), nullptr);
+        const float rest = 0.25f * 768; // where the stand stands; it is mid-jump already
+        float top = rest;
+        for (int i = 0; i < 48; ++i) { // 0.8 s
+            game.frame();
+            top = std::max(top, stand->getPositionY());
+        }
+        EXPECT_NEAR(top - rest, height, 0.3f);
+        float low = top;
+        for (int i = 0; i < 96; ++i) { // two more jumps: it keeps coming back to the same place
+            game.frame();
+            low = std::min(low, stand->getPositionY());
+        }
+        EXPECT_NEAR(low, rest, 0.5f);
+        EXPECT_NE(stand->getActionByTag(WeaponSelectionLayer::kBobActionTag), nullptr);
+    }
+}
+
+TEST(Armory, TheListClipsToItsWindowWithinAClipAlreadyActiveAndPutsThatClipBack)
+{
+    GameHarness::Options options;
+    options.draw = true;
+    GameHarness game(options);
+    for (bool nested : {true, false}) {
+        SCOPED_TRACE(nested ? "inside a clip" : "alone");
+        engine::Scene* scene = engine::Scene::create();
+        engine::Node* parent = nested ? static_cast<engine::Node*>(engine::ClippingRect::create(engine::Size(300, 300)))
+                                      : engine::Node::create();
+        scene->addChild(parent);
+        AdvanceScrollView* list = AdvanceScrollView::create(nullptr, 3);
+        list->setViewSize(engine::Size(400, 400));
+        list->setPosition(100, 100);
+        // Content reaching past the list's window on every side.
+        engine::LayerColor* content = engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), 1000, 1000);
+        list->addChild(content);
+        content->setPosition(-200, -200);
+        parent->addChild(list);
+        // Drawn after the list: only the outer clip (if any) applies to it.
+        engine::LayerColor* after = engine::LayerColor::create(engine::Color4B(0, 255, 0, 255), 60, 60);
+        after->setPosition(20, 20);
+        parent->addChild(after);
+        engine::Director::getInstance()->replaceScene(scene);
+        game.frames(2);
+        const engine::Image image = game.screenshot();
+        auto at = [&](int x, int y) { return image.getPixel(x, image.getHeight() - 1 - y); };
+        EXPECT_EQ(at(150, 150).r, 255) << "inside both";
+        EXPECT_EQ(at(90, 150).r, 0) << "left of the list's window";
+        EXPECT_EQ(at(350, 350).r, nested ? 0 : 255) << "outside the outer clip";
+        EXPECT_EQ(at(450, 450).r, 255 * !nested) << "inside the list's window only";
+        EXPECT_EQ(at(510, 510).r, 0) << "beyond the list's window";
+        EXPECT_EQ(at(50, 50).g, 255) << "the clip before the list is back";
+    }
 }
