@@ -3,6 +3,7 @@
 
 #include "app/GameApplication.h"
 #include "app/MessageBridge.h"
+#include "armory/AdvanceScrollView.h"
 #include "app/ScreenDirectory.h"
 #include "data/Utility.h"
 #include "play/GameLayer.h"
@@ -107,6 +108,7 @@ void shutdown()
     MessageBridge::reset();
     Utility::resetProcessState();
     GameLayer::resetSharedValues();
+    AdvanceScrollView::isJustClicked = false;
     s_launched = false;
 }
 

@@ -1,6 +1,8 @@
 // The table of screens a tester can start at.
 #include "app/ScreenDirectory.h"
 
+#include "armory/ArmorySelection.h"
+#include "armory/WeaponSelectionLayer.h"
 #include "data/Utility.h"
 #include "play/AnswersDisplayer.h"
 #include "play/GameOverScreen.h"
@@ -37,6 +39,10 @@ const std::vector<Entry>& table()
         {"GameScene", true, [](const ScreenRequest&) { return GameScene::create(); }},
         {"AnswersDisplayer", true, [](const ScreenRequest&) { return AnswersDisplayer::create(); }},
         {"GameOverScreen", true, [](const ScreenRequest& r) { return GameOverScreen::create(r.won); }},
+        {"ArmorySelection", false,
+         [](const ScreenRequest& r) { return ArmorySelection::create(r.mode > 0 ? r.mode : 1); }},
+        {"WeaponSelectionLayer", false,
+         [](const ScreenRequest& r) { return WeaponSelectionLayer::create(r.mode > 0 ? r.mode : 1); }},
     };
     return entries;
 }

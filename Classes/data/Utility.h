@@ -68,6 +68,16 @@ public:
     static int getThrowWeaponCount(int kind);
     static void setCoinCount(int coins);
     static int getCoinCount();
+    /// Coins one more throw of any kind costs in the armory.
+    static constexpr int kThrowWeaponPrice = 200;
+    /// Spends kThrowWeaponPrice coins on one more throw of the kind (1 to 4): the purse and the count are
+    /// stored as one unit, so a kill never keeps one without the other. False (nothing stored) for another
+    /// kind or a purse that holds less.
+    static bool buyThrowWeapon(int kind);
+    /// Play's check of the stored in-hand weapon, mask and throw weapon before the ninja is built: a value
+    /// outside its table, or stored as anything but an integer, is logged once and replaced by the default
+    /// (20, 0 and 4), so play always shows a look that exists.
+    static void repairStoredLoadout();
 
     // Profile: levels
     static void setLevelClearState(bool cleared, int level);

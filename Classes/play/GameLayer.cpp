@@ -184,6 +184,8 @@ bool GameLayer::init()
 
 void GameLayer::buildNinja()
 {
+    // The armory's choices are read from the profile here; a damaged value must not leave the ninja bare.
+    Utility::repairStoredLoadout();
     if (Utility::getChar() == 2) {
         m_ninja = new Ninja_2(this);
     } else {

@@ -1,6 +1,7 @@
 // Pause overlay: black at opacity 100 over the level, its panel and buttons.
 #include "play/PauseLayer.h"
 
+#include "armory/ArmorySelection.h"
 #include "data/Utility.h"
 #include "play/GameLayer.h"
 #include "screens/MainMenuScene.h"
@@ -69,10 +70,11 @@ bool PauseLayer::initWithGameLayer(GameLayer* layer)
     home->setTag(kHome);
     engine::MenuItemSprite* menuButton = engine::MenuItemSprite::createWithPressedLook("Menu.png", handler);
     menuButton->setTag(kMenu);
+    engine::MenuItemSprite* armory = engine::MenuItemSprite::createWithPressedLook("ArmoryIcon.png", handler);
+    armory->setTag(kArmory);
     engine::MenuItemSprite* play = engine::MenuItemSprite::createWithPressedLook("Play.png", handler);
     play->setTag(kPlay);
-    // The armory button joins the row with the armory screens.
-    engine::Menu* row = engine::Menu::create(music, second, home, menuButton, play);
+    engine::Menu* row = engine::Menu::create(music, second, home, menuButton, armory, play);
     row->alignItemsHorizontallyWithPadding(-music->getContentSize().width / 50.0f);
     row->setPosition(0.5f * win.width, 0.48f * win.height);
     addChild(row, 1);
@@ -113,6 +115,14 @@ void PauseLayer::menuCallBack(engine::Ref* sender)
         layer->removePauseLayer();
         engine::Director::getInstance()->replaceScene(SelvaneSelectionScreen::create());
         break;
+    case kArmory: {
+        // The level waits below the hub, overlay open, until the hub is popped.
+        ArmorySelection* hub = ArmorySelection::create(2);
+        hub->setPosition(0, 0);
+        hub->setTag(kArmoryHubTag);
+        engine::Director::getInstance()->pushScene(hub);
+        break;
+    }
     default:
         break;
     }

@@ -1,5 +1,5 @@
 // The pause overlay laid over a running level: a translucent layer with resume, the music switch and the
-// ways out to the subject screen and the main menu.
+// ways out to the subject screen and the main menu, and a visit to the armory that comes back to the level.
 #pragma once
 
 #include "engine/scene/LayerColor.h"
@@ -15,6 +15,8 @@ public:
     GameLayer* getGameLayer() const { return m_gameLayer; }
 
     enum Tag { kClose = 1, kMusic = 2, kSecondToggle = 3, kMenu = 5, kPlay = 6, kHome = 7, kArmory = 8 };
+    /// The tag of the armory hub pushed over the paused level.
+    static constexpr int kArmoryHubTag = 1214;
 
 private:
     PauseLayer() = default;

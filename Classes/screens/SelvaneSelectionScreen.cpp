@@ -1,9 +1,9 @@
 // The subject-database screen.
 #include "screens/SelvaneSelectionScreen.h"
 
+#include "armory/ArmorySelection.h"
 #include "data/Utility.h"
 #include "screens/LevelSelectionScreen.h"
-#include "screens/MainMenuScene.h"
 #include "screens/ScreenParts.h"
 #include "screens/SubjectSelectionScreen.h"
 
@@ -13,11 +13,10 @@
 
 namespace {
 
-/// The screen before this one: the armory hub (entered in its front-end mode).
+/// The screen before this one: the armory hub, entered in its front-end mode.
 engine::Node* armoryHub()
 {
-    // The armory lands on its own branch; until then the way back leads to the front door.
-    return MainMenuScene::create();
+    return ArmorySelection::create(1);
 }
 
 } // namespace

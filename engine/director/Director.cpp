@@ -58,6 +58,23 @@ Director::~Director()
 
 // ---- scene stack ----
 
+bool Director::isInWaitingScene(const Node* node) const
+{
+    if (node == nullptr || m_stack.size() < 2) {
+        return false;
+    }
+    const Node* root = node;
+    while (root->getParent() != nullptr) {
+        root = root->getParent();
+    }
+    for (std::size_t i = 0; i + 1 < m_stack.size(); ++i) {
+        if (m_stack[i].get() == root) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Node* Director::getRunningScene() const
 {
     return m_stack.empty() ? nullptr : m_stack.back().get();

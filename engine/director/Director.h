@@ -45,6 +45,9 @@ public:
     /// The running scene (a transition while one runs); not retained for the caller.
     Node* getRunningScene() const;
     std::size_t getSceneCount() const { return m_stack.size(); }
+    /// True for a node of a scene that waits below the running one in the stack (pushed over, not exited
+    /// with cleanup); such nodes take no new touches.
+    bool isInWaitingScene(const Node* node) const;
     /// True while a scene change is waiting for the end of the frame.
     bool hasPendingSceneChange() const { return !m_pending.empty(); }
     /// Applies queued scene changes now (outside callbacks only; mainLoop does this itself).
@@ -88,6 +91,14 @@ public:
     Vec2 getVisibleOrigin() const { return Vec2(); }
     void setContentScaleFactor(float factor) { m_contentScaleFactor = factor; }
     float getContentScaleFactor() const { return m_contentScaleFactor; }
+    /// Frame pixels per design point, across and up (the exact-fit stretch).
+    float getScaleX() const { return m_designSize.width > 0 ? m_frameSize.width / m_designSize.width : 1.0f; }
+    float getScaleY() const { return m_designSize.height > 0 ? m_frameSize.height / m_designSize.height : 1.0f; }
+    /// The display's dots per inch as the host knows them; kDefaultScreenDpi until a host sets one (headless,
+    /// or a display that does not say). Values of 0 or less put the default back.
+    static constexpr float kDefaultScreenDpi = 160.0f;
+    void setScreenDpi(float dpi) { m_screenDpi = dpi > 0 ? dpi : kDefaultScreenDpi; }
+    float getScreenDpi() const { return m_screenDpi; }
     /// Frame pixels (y down) to design points (y up).
     Vec2 convertFrameToDesign(float x, float y) const;
 
@@ -160,6 +171,7 @@ private:
     Size m_frameSize{1024, 768};
     Size m_designSize{1024, 768};
     float m_contentScaleFactor = 1.0f;
+    float m_screenDpi = kDefaultScreenDpi;
     double m_animationInterval = 1.0 / 60.0;
     float m_deltaTime = 0.0f;
     std::uint64_t m_totalFrames = 0;

@@ -1,6 +1,9 @@
 // Back and menu key dispatch; list changes during a dispatch are applied after it.
 #include "engine/director/KeypadDispatcher.h"
 
+#include "engine/director/Director.h"
+#include "engine/scene/Node.h"
+
 #include "engine/base/Ref.h"
 #include "engine/director/KeypadDelegate.h"
 
@@ -66,6 +69,8 @@ void KeypadDispatcher::dispatch(Fn fn)
     const std::size_t count = m_entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (m_entries[i].removed) continue;
+        // The keys belong to the scene on top, not to one waiting below it (a paused level under the armory).
+        if (Director::getInstance()->isInWaitingScene(dynamic_cast<const Node*>(m_entries[i].delegate))) continue;
         fn(m_entries[i].delegate);
     }
     if (--m_dispatching == 0) compact();

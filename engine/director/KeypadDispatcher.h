@@ -22,7 +22,8 @@ public:
     void removeAllDelegates();
     bool isRegistered(const KeypadDelegate* delegate) const;
 
-    /// Calls keyBackClicked() on every delegate in registration order.
+    /// Calls keyBackClicked() on every delegate in registration order, except those of a scene waiting below
+    /// the running one.
     void dispatchBackClicked();
     void dispatchMenuClicked();
 

@@ -1,6 +1,9 @@
 // Targeted touch dispatch with priorities, claiming and swallowing; list changes wait for the dispatch to end.
 #include "engine/director/TouchDispatcher.h"
 
+#include "engine/director/Director.h"
+#include "engine/scene/Node.h"
+
 #include "engine/base/Ref.h"
 #include "engine/director/Event.h"
 #include "engine/director/TouchDelegate.h"
@@ -158,6 +161,9 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location)
     for (std::size_t i = 0; i < m_handlers.size(); ++i) {
         Handler* handler = m_handlers[i].get();
         if (handler->removed) continue;
+        // A scene waiting below a pushed one (a paused level under the armory) keeps its registrations but
+        // takes no new fingers: they belong to the scene on top.
+        if (Director::getInstance()->isInWaitingScene(dynamic_cast<const Node*>(handler->delegate))) continue;
         bool claimed = handler->delegate->ccTouchBegan(touch.get(), &event);
         if (!claimed || handler->removed) continue;
         handler->claimed.insert(id);

@@ -18,6 +18,8 @@ class TouchDelegate;
 /// Delegates run in ascending priority, equal priorities in registration order. A delegate that returns true
 /// from began claims the touch and gets its moved/ended/cancelled; a swallowing claimer hides it from later ones.
 /// Registrations and removals made during a dispatch take effect after it; a removed delegate is not called again.
+/// A delegate that is a node of a scene waiting below the running one (Director::isInWaitingScene) is offered no
+/// new touch.
 class TouchDispatcher {
 public:
     TouchDispatcher();

@@ -101,6 +101,43 @@ public:
         return false;
     }
 
+    UserDefault::ValueType type(const std::string& key)
+    {
+        UserDefault::ValueType result = UserDefault::ValueType::Missing;
+        get(key, [&](sqlite3_stmt* s) {
+            switch (sqlite3_column_type(s, 0)) {
+            case SQLITE_INTEGER: result = UserDefault::ValueType::Integer; break;
+            case SQLITE_FLOAT: result = UserDefault::ValueType::Real; break;
+            case SQLITE_TEXT: result = UserDefault::ValueType::Text; break;
+            default: result = UserDefault::ValueType::Other; break;
+            }
+        });
+        return result;
+    }
+
+    // One write transaction around the caller's sets; the outermost call commits.
+    void transaction(const std::function<void()>& writes)
+    {
+        if (!m_db || m_depth > 0) {
+            ++m_depth;
+            writes();
+            --m_depth;
+            return;
+        }
+        int rc = exec("BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK) reportFailure("begin", rc);
+        ++m_depth;
+        writes();
+        --m_depth;
+        if (rc == SQLITE_OK) {
+            rc = exec("COMMIT");
+            if (rc != SQLITE_OK) {
+                reportFailure("commit", rc);
+                exec("ROLLBACK");
+            }
+        }
+    }
+
     void checkpoint()
     {
         if (m_db && m_persistent) sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -222,6 +259,7 @@ private:
     bool m_persistent = true;
     bool m_reported = false;
     std::set<std::string> m_wrongTypes;
+    int m_depth = 0;
 };
 
 UserDefault* UserDefault::getInstance()
@@ -325,6 +363,16 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
     m_store->set(key, [&](sqlite3_stmt* s) {
         sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     });
+}
+
+UserDefault::ValueType UserDefault::getValueType(const std::string& key)
+{
+    return m_store->type(key);
+}
+
+void UserDefault::transaction(const std::function<void()>& writes)
+{
+    m_store->transaction(writes);
 }
 
 void UserDefault::flush()

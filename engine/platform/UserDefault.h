@@ -1,6 +1,7 @@
 // The key-value settings store: typed values under string keys, kept in an SQLite file.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,14 @@ public:
     void setFloatForKey(const std::string& key, float value);
     void setDoubleForKey(const std::string& key, double value);
     void setStringForKey(const std::string& key, const std::string& value);
+
+    /// How a key's value is stored; Missing when the key was never written.
+    enum class ValueType { Missing, Integer, Real, Text, Other };
+    ValueType getValueType(const std::string& key);
+
+    /// Runs the sets made inside `writes` as one durable unit: after a crash or a kill either all of them are
+    /// stored or none. Reads inside see the writes made so far. A nested call joins the outer unit.
+    void transaction(const std::function<void()>& writes);
 
     /// Checkpoints the journal into the main file; every set is durable without it.
     void flush();

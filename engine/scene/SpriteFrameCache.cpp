@@ -158,6 +158,12 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     }
 }
 
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const
+{
+    const auto it = m_frames.find(name);
+    return it != m_frames.end() ? it->second.get() : nullptr;
+}
+
 SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name)
 {
     if (auto it = m_frames.find(name); it != m_frames.end()) {

@@ -29,6 +29,8 @@ public:
 
     /// The frame, or null with one log line per unknown name.
     SpriteFrame* spriteFrameByName(const std::string& name);
+    /// The frame, or null without a log line (for callers whose missing sheet has been reported already).
+    SpriteFrame* findSpriteFrame(const std::string& name) const;
 
     /// Drops the frames nobody else holds.
     void removeUnusedSpriteFrames();

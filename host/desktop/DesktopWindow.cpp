@@ -2,6 +2,8 @@
 
 #include "DesktopWindow.h"
 
+#include "engine/director/Director.h"
+
 #include <SDL.h>
 
 DesktopWindow::~DesktopWindow()
@@ -44,6 +46,11 @@ bool DesktopWindow::open(const HostOptions& options, std::string& error)
         return false;
     }
     m_window = window;
+    // The scroll lists tell a drag from a tap by inches on the screen; headless runs keep the engine's default.
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) {
+        engine::Director::getInstance()->setScreenDpi(dpi);
+    }
     if (!options.frames) {
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     }

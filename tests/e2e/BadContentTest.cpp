@@ -102,7 +102,7 @@ TEST(BadContent, APlateShapeMissingFromTheShapeFileSkipsTheQuestionsAndTheLevelE
     EXPECT_GE(log.countContaining("has no plates"), 1u);
 }
 
-TEST(BadContent, MissingNinjaFramesAreLoggedAndTheLevelStillPlays)
+TEST(BadContent, AStoredWeaponWithNoSheetOrFramesIsLoggedOnceAndTheLevelPlaysWithTheKnife)
 {
     GameHarness game;
     Utility::setWeaponTypeInHand(99); // no sheet and no frames for this weapon
@@ -112,6 +112,7 @@ TEST(BadContent, MissingNinjaFramesAreLoggedAndTheLevelStillPlays)
     ASSERT_TRUE(game.runUntil([&] { return game.autopilot()->levelEnded(); }, kFrameBudget));
     EXPECT_EQ(GameLayer::lastLevelEnd.questionsShown, 50);
     EXPECT_TRUE(GameLayer::lastLevelEnd.passed);
-    EXPECT_GE(log.countContaining("WeaponMale_99"), 1u);
-    EXPECT_GE(log.countContaining("weaponMale_99_R_01.png"), 1u);
+    EXPECT_EQ(log.countContaining("weaponTypeInHand"), 1u);
+    EXPECT_EQ(log.countContaining("WeaponMale_99"), 0u);
+    EXPECT_EQ(log.countContaining("not found"), 0u);
 }

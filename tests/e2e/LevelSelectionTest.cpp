@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 
 #include "app/AppEntry.h"
+#include "armory/ArmorySelection.h"
 #include "app/ScreenDirectory.h"
 #include "data/Utility.h"
 #include "play/GameScene.h"
@@ -386,4 +387,18 @@ TEST(LevelSelection, StoredFlagsOfTheWrongTypeReadAsUnsetWithOneLine)
     ASSERT_TRUE(game.tapTag(501));
     EXPECT_NE(GameHarness::running<Instructions>(), nullptr) << "an unreadable flag counts as never played";
     EXPECT_EQ(log.countContaining("\"playedOnce\" does not hold a truth value"), 1u);
+}
+
+TEST(LevelSelection, TheSubjectDatabaseScreenLeadsBackToTheArmoryHub)
+{
+    GameHarness game;
+    ScreenRequest request;
+    request.name = "SelvaneSelectionScreen";
+    std::string error;
+    ASSERT_TRUE(AppEntry::startScreen(request, error)) << error;
+    game.frames(2);
+    ASSERT_TRUE(game.tapTag(SelvaneSelectionScreen::kBack));
+    auto* hub = GameHarness::running<ArmorySelection>();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->getMode(), 1);
 }

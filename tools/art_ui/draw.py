@@ -220,6 +220,8 @@ def _icon_fn(kind):
             icons.arrow(img, cx, cy, r * 0.9, 1)
         elif kind == "play":
             icons.play_triangle(img, cx, cy, r * 0.95)
+        elif kind == "coin":
+            icons.coin(img, cx, cy, r)
         elif kind in SUBJECT_ICONS:
             SUBJECT_ICONS[kind](img, cx, cy, r)
     return fn
@@ -319,6 +321,13 @@ def word(w, h, s, profile, text, icon=None, tone="oak", seed=141, selected=False
     if selected:
         out = ui.selected(out, radius=max(6, m))
     return out
+
+
+def coin_picture(w, h, s, profile):
+    """The purse's coin, alone on a transparent square."""
+    img = canvas(w, h)
+    icons.coin(img, w / 2, h / 2, min(w, h) / 2 - 2)
+    return img
 
 
 # ---------------------------------------------------------------- boards

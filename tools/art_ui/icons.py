@@ -263,3 +263,16 @@ def mask_face(img, cx, cy, r):
     band = mask_of(w, h, lambda dr, P, s: dr.rectangle((*P(cx - r * 0.84, cy - r * 0.62), *P(cx + r * 0.84,
                                                                                           cy - r * 0.44)), fill=255))
     img.alpha_composite(st.fill_mask((w, h), band, st.CRIMSON))
+
+
+def coin(img, cx, cy, r):
+    """The coin purse: a gold coin with a raised rim and a square hole."""
+    w, h = img.size
+    stamp(img, mask_of(w, h, lambda dr, P, s: _circle(dr, P, cx, cy, r * 0.92)), fill=st.GOLD, width=_ow(r))
+    rim = mask_of(w, h, lambda dr, P, s: _circle(dr, P, cx, cy, r * 0.68))
+    img.alpha_composite(st.fill_mask((w, h), rim, st.GOLD_LIGHT))
+    inner = mask_of(w, h, lambda dr, P, s: _circle(dr, P, cx, cy, r * 0.56))
+    img.alpha_composite(st.fill_mask((w, h), inner, st.GOLD))
+    hole = mask_of(w, h, lambda dr, P, s: dr.rectangle((*P(cx - r * 0.2, cy - r * 0.2), *P(cx + r * 0.2, cy + r * 0.2)),
+                                                      fill=255))
+    img.alpha_composite(st.fill_mask((w, h), hole, st.OUTLINE))

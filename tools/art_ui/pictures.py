@@ -160,6 +160,9 @@ PICTURES = [
     # Weapon and mask browser
     P("Choose.png", "height", (240, 92), "word", text="CHOOSE", tone="jade"),
     P("ChooseSelected.png", "height", (240, 92), "word", text="CHOOSE", tone="jade", selected=True),
+    # The coin purse and the throw browser's buy button (one more throw for 200 coins)
+    P("coin.png", "height", (56, 56), "coin_picture"),
+    P("BuyThrow.png", "height", (240, 92), "word", text="BUY 200", icon="coin", tone="sienna"),
     P("bg_InHandWeapon.png", "profile", full, "armory_room"),
     P("tintLayer.png", "profile", lambda W, H: (W // 2, H), "tint_layer"),
     P("weaponSelect_1.png", "profile", full, "ws_frame"),

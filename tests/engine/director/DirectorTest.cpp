@@ -236,6 +236,23 @@ TEST(Director, FramePixelsMapToDesignPointsByExactFit)
     }
 }
 
+TEST(Director, TheScreenDpiDefaultsUntilAHostSaysAndTheStretchIsFramePerDesign)
+{
+    Headless::Options options;
+    options.designSize = Size(1024, 768);
+    options.frameSize = Size(2048, 1152);
+    Headless engine(options);
+    Director* director = engine.director();
+    EXPECT_FLOAT_EQ(director->getScreenDpi(), Director::kDefaultScreenDpi);
+    EXPECT_FLOAT_EQ(Director::kDefaultScreenDpi, 160.0f);
+    director->setScreenDpi(326.0f);
+    EXPECT_FLOAT_EQ(director->getScreenDpi(), 326.0f);
+    director->setScreenDpi(0.0f); // a display that does not say
+    EXPECT_FLOAT_EQ(director->getScreenDpi(), Director::kDefaultScreenDpi);
+    EXPECT_FLOAT_EQ(director->getScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(director->getScaleY(), 1.5f);
+}
+
 TEST(Director, StoppedLoopFreezesTimeAndKeepsInputForLater)
 {
     Headless engine;

@@ -230,3 +230,80 @@ TEST(TouchDispatcher, ALayerThatRemovesItselfWhileHandlingATouchIsFreedAfterTheD
 }
 
 } // namespace
+
+/// A scene that stays on stage when covered, as a paused level does under the armory.
+class StayingScene : public Scene {
+public:
+    static StayingScene* create()
+    {
+        auto* scene = new StayingScene();
+        scene->init();
+        scene->autorelease();
+        return scene;
+    }
+    void onExit() override {}
+    void onEnter() override
+    {
+        if (!isRunning()) Scene::onEnter();
+    }
+};
+
+class KeyAndTouchLayer : public Layer {
+public:
+    static KeyAndTouchLayer* create(int* touches, int* keys)
+    {
+        auto* layer = new KeyAndTouchLayer();
+        layer->init();
+        layer->autorelease();
+        layer->m_touches = touches;
+        layer->m_keys = keys;
+        layer->setTouchEnabled(true);
+        layer->setKeypadEnabled(true);
+        return layer;
+    }
+    bool ccTouchBegan(Touch*, Event*) override
+    {
+        ++*m_touches;
+        return true;
+    }
+    void keyBackClicked() override { ++*m_keys; }
+
+private:
+    int* m_touches = nullptr;
+    int* m_keys = nullptr;
+};
+
+TEST(TouchDispatcher, AScenePushedOverOneThatStaysOnStageAloneTakesTheFingersAndTheBackKey)
+{
+    Headless engine;
+    int belowTouches = 0, belowKeys = 0, topTouches = 0, topKeys = 0;
+    StayingScene* below = StayingScene::create();
+    KeyAndTouchLayer* belowLayer = KeyAndTouchLayer::create(&belowTouches, &belowKeys);
+    below->addChild(belowLayer);
+    engine.runWithScene(below);
+    engine.step();
+
+    Scene* top = Scene::create();
+    top->addChild(KeyAndTouchLayer::create(&topTouches, &topKeys));
+    engine.director()->pushScene(top);
+    engine.step();
+    EXPECT_TRUE(engine.director()->getTouchDispatcher()->isRegistered(belowLayer)) << "the covered scene stayed";
+    EXPECT_TRUE(engine.director()->isInWaitingScene(belowLayer));
+
+    engine.tap(Vec2(100, 100));
+    engine.backKey();
+    engine.step();
+    EXPECT_EQ(topTouches, 1);
+    EXPECT_EQ(topKeys, 1);
+    EXPECT_EQ(belowTouches, 0) << "a scene below the running one takes no new finger";
+    EXPECT_EQ(belowKeys, 0);
+
+    engine.director()->popScene();
+    engine.step();
+    EXPECT_FALSE(engine.director()->isInWaitingScene(belowLayer));
+    engine.tap(Vec2(100, 100));
+    engine.backKey();
+    engine.step();
+    EXPECT_EQ(belowTouches, 1);
+    EXPECT_EQ(belowKeys, 1);
+}

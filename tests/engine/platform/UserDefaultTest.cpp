@@ -104,6 +104,86 @@ TEST(UserDefaultStore, KeepsEveryReportedWriteWhenTheWriterIsKilledMidStream)
     }
 }
 
+TEST(UserDefaultStore, ATransactionsWritesAreSeenInsideItAndStoredTogetherAndNestedOnesJoinIt)
+{
+    Headless engine;
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("totalCoinCount", 400);
+    store->transaction([&] {
+        store->setIntegerForKey("totalCoinCount", store->getIntegerForKey("totalCoinCount") - 200);
+        EXPECT_EQ(store->getIntegerForKey("totalCoinCount"), 200) << "a read inside sees the write";
+        store->transaction([&] { store->setIntegerForKey("throwWeapon1Count", 1); });
+    });
+    UserDefault::reset();
+    store = UserDefault::getInstance();
+    EXPECT_EQ(store->getIntegerForKey("totalCoinCount"), 200);
+    EXPECT_EQ(store->getIntegerForKey("throwWeapon1Count"), 1);
+}
+
+TEST(UserDefaultStore, ValueTypesTellAnIntegerFromARealATextAndAMissingKey)
+{
+    Headless engine;
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("int", 7);
+    store->setBoolForKey("bool", true);
+    store->setDoubleForKey("real", 2.5);
+    store->setStringForKey("text", "7");
+    const std::pair<const char*, UserDefault::ValueType> rows[] = {
+        {"int", UserDefault::ValueType::Integer}, {"bool", UserDefault::ValueType::Integer},
+        {"real", UserDefault::ValueType::Real},   {"text", UserDefault::ValueType::Text},
+        {"never", UserDefault::ValueType::Missing},
+    };
+    for (const auto& [key, type] : rows) {
+        EXPECT_EQ(store->getValueType(key), type) << key;
+    }
+}
+
+TEST(UserDefaultStore, TwoKeysWrittenInOneTransactionSurviveAKillTogether)
+{
+    Headless engine;
+    const std::string path = storePath(engine);
+    UserDefault::getInstance()->setIntegerForKey("a", 100000);
+    UserDefault::reset();
+    long total = 0;
+    for (int round = 0; round < 4; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            execl(SLICEQUIZ_STORE_WRITER, "engine_store_writer", path.c_str(), "1000000", "pairs",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        FILE* reports = fdopen(fds[0], "r");
+        ASSERT_NE(reports, nullptr);
+        long reported = 0;
+        char line[64];
+        // A different moment each round, so the kill lands at different points of a transaction.
+        const long killAt = 40 + 13 * round;
+        while (std::fgets(line, sizeof line, reports)) {
+            if (++reported == killAt) kill(child, SIGKILL);
+        }
+        std::fclose(reports);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+        total += reported;
+
+        UserDefault* store = UserDefault::getInstance();
+        const int a = store->getIntegerForKey("a");
+        const int b = store->getIntegerForKey("b");
+        EXPECT_EQ(a + b, 100000) << "round " << round << ": one key was kept without the other";
+        EXPECT_GE(b, total) << "round " << round << ": a reported transaction was lost";
+        total = b;
+        UserDefault::reset();
+    }
+}
+
 TEST(UserDefaultStore, AGarbageFileIsKeptAsideAndAFreshStoreStarts)
 {
     Headless engine;

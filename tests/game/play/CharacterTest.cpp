@@ -322,14 +322,17 @@ TEST_F(CharacterTest, FaceSitsAtThePosesFactorsOfTheFramePointFile)
     }
 }
 
-TEST_F(CharacterTest, MissingWeaponSheetLeavesAFigureThatStillTakesEveryPose)
+TEST_F(CharacterTest, AStoredWeaponWithoutASheetIsReplacedByTheKnifeAndTheFigureTakesEveryPose)
 {
-    Utility::setWeaponTypeInHand(0); // no sheet "WeaponMale_0" exists
+    Utility::setWeaponTypeInHand(0); // no weapon 0, so no sheet "WeaponMale_0" either
     GameLayer* layer = stage();
     ASSERT_NE(layer, nullptr);
-    EXPECT_GE(log().countContaining("WeaponMale_0"), 1u);
+    EXPECT_EQ(log().countContaining("\"weaponTypeInHand\" holds 0"), 1u);
+    EXPECT_EQ(log().countContaining("WeaponMale_0"), 0u) << "no sheet of a weapon that does not exist is asked for";
+    EXPECT_EQ(Utility::getWeaponTypeInHand(), 20);
     Character* ninja = layer->getNinja();
     ASSERT_NE(ninja, nullptr);
+    EXPECT_EQ(ninja->getWeaponFirstFrame(), "Rest/weaponMale_20_R_01.png");
     EXPECT_EQ(ninja->getPose(), Character::kPoseRest);
     stopEverything(ninja);
     ninja->playAnimationWithType(kAnimStrike);
