@@ -12,6 +12,7 @@ bool Utility::isPad = false;
 bool Utility::isPhoneHd = false;
 int Utility::currentGameType = 0;
 std::string Utility::dbName;
+std::set<std::string> Utility::s_checkedCopies;
 int Utility::theCurrentSubject = 1;
 int Utility::normalLevelCount = 1;
 int Utility::bonusLevelCount = 1;

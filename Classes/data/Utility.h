@@ -4,6 +4,7 @@
 
 #include "data/GameTypes.h"
 
+#include <set>
 #include <string>
 
 struct sqlite3;
@@ -112,7 +113,9 @@ public:
     static float getSoundValue();
 
     // Question database
-    /// Copies the current database to the writable directory once, then opens the copy.
+    /// Opens the writable copy of the current database, made from the package when missing. The copy is only a
+    /// cache: the first open in a process checks it (it opens, its levelinfo reads, its content stamp is the
+    /// package's) and makes it again from the package when it is damaged or another build's.
     static sqlite3* openDB();
     /// Frees a whole-table query result (may be null) and closes the connection.
     static void closeDB(char** table, sqlite3* db);
@@ -142,6 +145,9 @@ public:
     static void playOrPauseMusic(const std::string& name);
     static void stopMusic();
     static void changeMusicVolume(float volume);
+
+    /// The databases whose writable copy was checked in this process.
+    static std::set<std::string> s_checkedCopies;
 
     /// Pixels per physics metre in play.
     static constexpr float kPixelsPerMetre = 32.0f;

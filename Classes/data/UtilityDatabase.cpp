@@ -12,6 +12,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,6 +26,11 @@ namespace {
 /// never leaves a truncated database that would be used forever after.
 bool copyFromPackage(const std::string& target)
 {
+    // A directory where the copy belongs would stop the rename below.
+    std::error_code ec;
+    if (std::filesystem::is_directory(target, ec)) {
+        std::filesystem::remove_all(target, ec);
+    }
     std::vector<unsigned char> data = engine::FileUtils::getInstance()->getFileData(Utility::dbName);
     engine::log("data is %s", data.empty() ? "(null)" : Utility::dbName.c_str());
     if (data.empty()) {
@@ -95,11 +104,83 @@ TableData* recordFromRow(const TableResult& table, int row, bool logColumns)
     return record;
 }
 
+/// The builder's digest of the database's content; empty when the file has none or does not open.
+std::string contentStamp(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    std::string stamp;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT stamp FROM contentstamp", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            if (const unsigned char* text = sqlite3_column_text(statement, 0)) {
+                stamp = reinterpret_cast<const char*>(text);
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return stamp;
+}
+
+bool sameBytes(const std::string& a, const std::string& b)
+{
+    std::ifstream fa(a, std::ios::binary);
+    std::ifstream fb(b, std::ios::binary);
+    if (!fa || !fb) {
+        return false;
+    }
+    return std::equal(std::istreambuf_iterator<char>(fa), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(fb), std::istreambuf_iterator<char>());
+}
+
+/// Why the copy cannot stand for the packaged database; empty when it can.
+std::string copyFault(const std::string& copy, const std::string& package)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(copy, ec)) {
+        return "is not a file";
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "does not open";
+    }
+    char** cells = nullptr;
+    int rows = 0;
+    int columns = 0;
+    const int result = sqlite3_get_table(db, "SELECT * FROM levelinfo", &cells, &rows, &columns, nullptr);
+    sqlite3_free_table(cells);
+    sqlite3_close(db);
+    if (result == SQLITE_NOTADB) {
+        return "is not a database";
+    }
+    if (result != SQLITE_OK || rows < 1) {
+        return "has no readable level structure";
+    }
+    if (package.empty()) {
+        return {}; // nothing to compare it with: the copy is all there is
+    }
+    const std::string stamp = contentStamp(package);
+    // A package without a stamp (made by hand) is compared byte for byte.
+    const bool same = stamp.empty() ? sameBytes(copy, package) : contentStamp(copy) == stamp;
+    return same ? std::string() : "holds another build's content";
+}
+
 } // namespace
 
 sqlite3* Utility::openDB()
 {
     const std::string target = engine::FileUtils::getInstance()->getWritablePath() + dbName;
+    std::error_code ec;
+    if (!dbName.empty() && s_checkedCopies.insert(dbName).second && std::filesystem::exists(target, ec)) {
+        const std::string fault = copyFault(target, engine::FileUtils::getInstance()->fullPathForFilename(dbName));
+        if (!fault.empty()) {
+            engine::logWarning("%s: the copy in the writable directory %s; making it again from the package",
+                               dbName.c_str(), fault.c_str());
+            copyFromPackage(target);
+        }
+    }
     engine::log("Path is %s", target.c_str());
     FILE* existing = std::fopen(target.c_str(), "r");
     engine::log("file is %p", static_cast<void*>(existing));

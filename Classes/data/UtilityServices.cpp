@@ -49,6 +49,7 @@ void Utility::resetProcessState()
     currentThrowWeapon = 4;
     soundEngine = nullptr;
     s_framePoints.reset();
+    s_checkedCopies.clear();
 }
 
 engine::String* Utility::getWeaponName(WeaponType type)

@@ -2,6 +2,8 @@
 // missing ninja frames. The level still runs or ends cleanly, and the log names what was missing.
 #include "GameHarness.h"
 
+#include "Fixtures.h"
+
 #include "data/Utility.h"
 #include "play/GameLayer.h"
 #include "play/GameOverScreen.h"
@@ -65,7 +67,7 @@ TEST(BadContent, AMissingLevelTableEndsTheLevelAtOnceOnTheFailedBoard)
 TEST(BadContent, AShortLevelEndsAfterItsLastQuestionWithSeventyPercentOfItsCount)
 {
     GameHarness game;
-    writeShortDatabase(game.headless().dataDirectory() + "/db_physical.sqlite", 2, 1);
+    e2e::putFirstInSearchWith(game, "db_physical.sqlite", [](const std::string& path) { writeShortDatabase(path, 2, 1); });
     engine::LogCapture log;
     game.setAutopilot(Autopilot::Mode::Right);
     ASSERT_TRUE(game.startLevel("physical", 1));

@@ -2,6 +2,8 @@
 // column snapping, throws and the back key.
 #include "GameHarness.h"
 
+#include "Fixtures.h"
+
 #include "data/TableData.h"
 #include "data/Utility.h"
 #include "play/Answer.h"
@@ -46,7 +48,7 @@ std::vector<Answer*> platesWithBodies(GameLayer* layer)
 
 bool platesPlaced(GameLayer* layer) { return layer && layer->isSlicingEnabled(); }
 
-/// Writes a small subject database into the writable directory, where the game finds its copy first.
+/// Writes a small subject database (the game makes its copy from it when it is found as the package).
 void writeDatabase(const std::string& path, const std::vector<std::vector<const char*>>& rows)
 {
     sqlite3* db = nullptr;
@@ -243,8 +245,9 @@ TEST(PlayThrough, PlatesSnapToTheirColumnsOnEveryProfile)
 TEST(PlayThrough, AThrowAtATwoAnswerQuestionLaunchesTwoWeaponsASecondApart)
 {
     GameHarness game;
-    writeDatabase(game.headless().dataDirectory() + "/db_bio.sqlite",
-                  {{"Which two are primes?", "2", "4", "3", "9", "2", "3"}});
+    e2e::putFirstInSearchWith(game, "db_bio.sqlite", [](const std::string& path) {
+        writeDatabase(path, {{"Which two are primes?", "2", "4", "3", "9", "2", "3"}});
+    });
     Utility::setThrowWeaponCount(5, 1);
     ASSERT_TRUE(game.startLevel("bio", 1));
     ASSERT_TRUE(game.runUntil([&] { return platesPlaced(game.layer()); }, kFrameBudget));

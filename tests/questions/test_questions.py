@@ -265,12 +265,35 @@ class Builder(TempDirTest):
         self.assertEqual(len(rows), 1)
         return rows[0]
 
+    def stamp(self, folder):
+        rows = self.query(folder, "SELECT stamp FROM contentstamp")
+        self.assertEqual(len(rows), 1)
+        return rows[0][0]
+
+    def test_content_stamp_follows_the_content(self):
+        # The game replaces a writable copy whose stamp differs from the packaged database's.
+        self.assertEqual(self.build({"bio": [1, 2]}).returncode, 0)
+        first = self.stamp("bio")
+        self.assertRegex(first, "^[0-9a-f]{64}$")
+        self.assertEqual(self.build({"bio": [1, 2]}).returncode, 0)
+        self.assertEqual(self.stamp("bio"), first, "the same levels give the same stamp")
+        self.assertEqual(self.build({"bio": [1, 2, 3]}).returncode, 0)
+        self.assertNotEqual(self.stamp("bio"), first, "another level changes it")
+        path = os.path.join(self.tmp, "src", "bio", "level_2.yaml")
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text.replace("?", " now?", 1))
+        src = os.path.join(self.tmp, "src")
+        self.assertEqual(run_tool("build.py", "--src", src, "--out", self.out).returncode, 0)
+        self.assertNotEqual(self.stamp("bio"), first, "a changed question changes it")
+
     def test_database_schema(self):
         result = self.build({"bio": [1, 2]})
         self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
         self.assertEqual(self.levelinfo("bio"), (2, 0))
         tables = [r[0] for r in self.query("bio", "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")]
-        self.assertEqual(tables, ["level_1", "level_2", "levelinfo"])
+        self.assertEqual(tables, ["contentstamp", "level_1", "level_2", "levelinfo"])
         columns = [r[1] for r in self.query("bio", "PRAGMA table_info(level_1)")]
         self.assertEqual(columns, ["Questions", "Ans_1", "Ans_2", "Ans_3", "Ans_4",
                                    "Correct_Ans_1", "Correct_Ans_2", "Explanation"])

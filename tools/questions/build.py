@@ -6,7 +6,8 @@
 Every level file is checked first; on any problem the problems are printed as "file:line: reason",
 nothing is written and the exit status is 1. Otherwise, for each subject folder (bio, physical, psych):
 
-    <out>/Common/<folder>/db_<folder>.sqlite            levelinfo + one table level_<n> per level
+    <out>/Common/<folder>/db_<folder>.sqlite            levelinfo, contentstamp (a digest of the levels) and
+                                                        one table level_<n> per level
     <out>/Common/<folder>/comments/level_<code>_<n>.plist  the key facts of level n
 
 Each file is written to a temporary file beside it and renamed over the old one only after every file
@@ -16,6 +17,7 @@ and, with --readme, into README.md between the marker lines.
 """
 
 import argparse
+import hashlib
 import os
 import plistlib
 import sqlite3
@@ -41,6 +43,18 @@ def level_table(n):
     return "level_%d" % n
 
 
+def content_stamp(subject, levels):
+    """A digest of everything the database holds, so that the game can tell its writable copy of the database
+    from another build's: the same levels always give the same stamp."""
+    digest = hashlib.sha256(subject.database.encode("utf-8"))
+    for level in levels:
+        digest.update(b"\0level %d" % level.number)
+        for q in level.questions:
+            for text in (q.text, *q.answers, *q.right, q.why):
+                digest.update(b"\0" + text.encode("utf-8"))
+    return digest.hexdigest()
+
+
 def write_database(path, subject, levels):
     normal, bonus = subject.counts(len(levels))
     db = sqlite3.connect(path, isolation_level=None)
@@ -49,6 +63,8 @@ def write_database(path, subject, levels):
         db.execute("BEGIN")
         db.execute("CREATE TABLE levelinfo (normalLevels INTEGER NOT NULL, bonusLevels INTEGER NOT NULL)")
         db.execute("INSERT INTO levelinfo VALUES (?, ?)", (normal, bonus))
+        db.execute("CREATE TABLE contentstamp (stamp TEXT NOT NULL)")
+        db.execute("INSERT INTO contentstamp VALUES (?)", (content_stamp(subject, levels),))
         columns = ", ".join('"%s" TEXT%s' % (c, "" if c == "Correct_Ans_2" else " NOT NULL") for c in LEVEL_COLUMNS)
         marks = ", ".join("?" * len(LEVEL_COLUMNS))
         for level in levels:

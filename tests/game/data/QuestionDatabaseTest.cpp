@@ -9,10 +9,12 @@
 #include "engine/base/String.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -189,9 +191,8 @@ TEST_F(QuestionDatabaseTest, ShuffleDrawsFromThe48BitSource)
     }
 }
 
-TEST_F(QuestionDatabaseTest, ExistingCopyIsUsedAndADeletedCopyIsMadeAgain)
+TEST_F(QuestionDatabaseTest, BonusLevelsFollowTheNormalOnes)
 {
-    // A copy already in the writable directory wins over the package, whatever it holds.
     FixtureDatabase fixture;
     fixture.levelInfo = {{"12", "4"}};
     FixtureLevel bonus{13, {}};
@@ -203,7 +204,7 @@ TEST_F(QuestionDatabaseTest, ExistingCopyIsUsedAndADeletedCopyIsMadeAgain)
     for (int n = 1; n <= 16; ++n) {
         fixture.levels.push_back(n == 13 ? bonus : FixtureLevel{n, {}});
     }
-    fixture.write(copyPath("db_bio.sqlite"));
+    fixture.write(packagePath("db_bio.sqlite"));
 
     Utility::dbName = "db_bio.sqlite";
     Utility::theLevelStructure();
@@ -211,21 +212,92 @@ TEST_F(QuestionDatabaseTest, ExistingCopyIsUsedAndADeletedCopyIsMadeAgain)
     EXPECT_EQ(Utility::bonusLevelCount, 4);
     EXPECT_EQ(log().countContaining("The values are 12, 4"), 1u);
 
-    // Bonus level 1 follows the twelve normal ones.
+    // Bonus level 1 is table level_13.
     const std::vector<Record> records = loadLevel("db_bio.sqlite", 13, 3);
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(Utility::doubleAnswerQuestions_inThisLevel, 1);
     EXPECT_EQ(records.back(), (Record{"D1", "B1a", "B1b", "B1c", "B1d", "B1a", "B1d"}));
+}
 
-    std::filesystem::remove(copyPath("db_bio.sqlite"));
+TEST_F(QuestionDatabaseTest, ACurrentCopyIsKeptAndADeletedCopyIsMadeAgain)
+{
+    const std::string copy = copyPath("db_bio.sqlite");
+    ASSERT_EQ(loadLevel("db_bio.sqlite", 1, 3).size(), 50u);
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    // The next process checks the copy, finds it current and keeps it as it is.
+    const auto made = std::filesystem::last_write_time(copy);
+    std::filesystem::last_write_time(copy, made - std::chrono::hours(1));
+    restartProcess();
+    useLaunchDirectories();
+    log().clear();
+    ASSERT_EQ(loadLevel("db_bio.sqlite", 1, 3).size(), 50u);
+    EXPECT_EQ(std::filesystem::last_write_time(copy), made - std::chrono::hours(1)) << "not written again";
+    EXPECT_EQ(log().countContaining("making it again"), 0u);
+
+    std::filesystem::remove(copy);
     Utility::theLevelStructure();
-    ASSERT_TRUE(std::filesystem::exists(copyPath("db_bio.sqlite")));
+    ASSERT_TRUE(std::filesystem::exists(copy));
     const auto package = game_test::readRows(game_test::assetsDir() + "/Common/bio/db_bio.sqlite",
                                              "SELECT * FROM levelinfo");
     ASSERT_FALSE(package.empty());
     EXPECT_EQ(Utility::normalLevelCount, std::atoi(package[0][0].c_str()));
     EXPECT_EQ(Utility::bonusLevelCount, std::atoi(package[0][1].c_str()));
-    EXPECT_EQ(loadLevel("db_bio.sqlite", 1, 3).size(), 50u);
+}
+
+TEST_F(QuestionDatabaseTest, ADamagedOrStaleCopyIsMadeAgainFromThePackageInANewProcess)
+{
+    const std::string package = game_test::assetsDir() + "/Common/bio/db_bio.sqlite";
+    std::ifstream in(package, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 4096u);
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& copy)> damage;
+        const char* fault;
+    };
+    const std::vector<Case> cases = {
+        {"random bytes",
+         [&](const std::string& copy) {
+             std::string noise(bytes.size(), '\0');
+             for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919u + 13u) >> 3);
+             std::ofstream(copy, std::ios::binary) << noise;
+         },
+         "is not a database"},
+        {"cut short", [&](const std::string& copy) { std::ofstream(copy, std::ios::binary) << bytes.substr(0, 4096); },
+         "has no readable level structure"},
+        {"empty", [](const std::string& copy) { std::ofstream(copy, std::ios::binary).flush(); },
+         "has no readable level structure"},
+        {"a directory in its place",
+         [](const std::string& copy) { std::filesystem::create_directories(copy + "/inside"); }, "is not a file"},
+        {"a copy made before the package gained levels",
+         [](const std::string& copy) {
+             FixtureDatabase older;
+             older.levelInfo = {{"1", "0"}};
+             older.levels.push_back(FixtureLevel{1, {game_test::singleRow(1)}});
+             older.write(copy);
+         },
+         "holds another build's content"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string copy = copyPath("db_bio.sqlite");
+        std::filesystem::remove_all(copy);
+        c.damage(copy);
+        restartProcess();
+        useLaunchDirectories();
+        log().clear();
+        Utility::dbName = "db_bio.sqlite";
+        Utility::theLevelStructure();
+        EXPECT_EQ(log().countContaining("db_bio.sqlite: the copy in the writable directory"), 1u);
+        EXPECT_EQ(log().countContaining(c.fault), 1u);
+        ASSERT_TRUE(std::filesystem::is_regular_file(copy));
+        std::ifstream made(copy, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(made)), std::istreambuf_iterator<char>()), bytes)
+            << "the package's database again";
+        EXPECT_GE(Utility::normalLevelCount, 1);
+        EXPECT_EQ(loadLevel("db_bio.sqlite", 1, 3).size(), 50u) << "the level plays";
+        EXPECT_FALSE(std::filesystem::exists(copy + ".part"));
+    }
 }
 
 TEST_F(QuestionDatabaseTest, NullColumnsReachPlayAsTheNullText)
@@ -235,7 +307,7 @@ TEST_F(QuestionDatabaseTest, NullColumnsReachPlayAsTheNullText)
     game_test::FixtureRow holey = game_test::singleRow(1);
     holey.answers[2] = std::nullopt;
     fixture.levels.push_back(FixtureLevel{1, {holey}});
-    fixture.write(copyPath("db_psych.sqlite"));
+    fixture.write(packagePath("db_psych.sqlite"));
 
     const std::vector<Record> records = loadLevel("db_psych.sqlite", 1, 5);
     ASSERT_EQ(records.size(), 1u);
@@ -250,35 +322,36 @@ TEST_F(QuestionDatabaseTest, BrokenDatabasesGiveNoQuestionsAndALogLine)
 {
     struct Case {
         const char* name;
-        std::function<void(const std::string& copy)> prepare;
+        std::function<void(const std::string& package)> prepare;
         const char* logged;
     };
     const std::vector<Case> cases = {
         {"missing from the package", [](const std::string&) { Utility::dbName = "db_missing.sqlite"; },
          "db_missing.sqlite"},
         {"without levelinfo",
-         [](const std::string& copy) {
-             FixtureDatabase fixture; // a valid database with no table at all
-             fixture.write(copy);
+         [](const std::string& package) {
+             FixtureDatabase fixture; // a valid database with a table, but neither levelinfo nor level_1
+             fixture.levels.push_back(FixtureLevel{2, {game_test::singleRow(1)}});
+             fixture.write(package);
          },
          "levelinfo"},
         {"level table missing",
-         [](const std::string& copy) {
+         [](const std::string& package) {
              FixtureDatabase fixture;
              fixture.levelInfo = {{"1", "0"}};
              fixture.levels.push_back(FixtureLevel{2, {game_test::singleRow(1)}});
-             fixture.write(copy);
+             fixture.write(package);
          },
          "level_1"},
         {"not a database",
-         [](const std::string& copy) { std::ofstream(copy) << "this is not an SQLite file\n"; },
+         [](const std::string& package) { std::ofstream(package) << "this is not an SQLite file\n"; },
          "not a database"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Utility::dbName = "db_bio.sqlite";
         std::filesystem::remove(copyPath("db_bio.sqlite"));
-        c.prepare(copyPath("db_bio.sqlite"));
+        c.prepare(packagePath("db_bio.sqlite"));
         log().clear();
         Utility::theLevelStructure();
         Utility::setDefaultLevel(1);

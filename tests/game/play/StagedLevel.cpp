@@ -7,6 +7,8 @@
 
 #include "engine/render/sdl/SdlRenderer.h"
 
+#include <filesystem>
+
 namespace game_test {
 
 std::vector<FixtureRow> rowsOf(FixtureRow (*maker)(int))
@@ -41,7 +43,9 @@ GameLayer* StagedLevel::stage(float width, float height)
     FixtureDatabase database;
     database.levelInfo = std::make_pair(std::string("1"), std::string("0"));
     database.levels = {FixtureLevel{1, m_rows}};
-    database.write((writable() / "db_bio.sqlite").string());
+    database.write(packagePath("db_bio.sqlite"));
+    // A level staged again in the same test gets a copy of the new package, not the one made before.
+    std::filesystem::remove(writable() / "db_bio.sqlite");
     Utility::dbName = "db_bio.sqlite";
     Utility::currentGameType = 2;
     Utility::setDefaultLevel(1);
