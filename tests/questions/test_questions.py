@@ -22,6 +22,7 @@ TOOLS = os.path.join(REPO, "tools", "questions")
 sys.path.insert(0, TOOLS)
 
 import validate  # noqa: E402
+import yaml  # noqa: E402
 from topics import SUBJECTS  # noqa: E402
 
 GOOD = os.path.join(HERE, "fixtures", "bio", "level_1.yaml")
@@ -394,6 +395,121 @@ class Builder(TempDirTest):
         self.assertEqual(result.returncode, 1)
         self.assertIn("questions:begin", result.stderr)
         self.assertFalse(os.path.exists(self.db("bio")))
+
+
+class Review(TempDirTest):
+    """review.py: the blind sheet of the fixture level, and the scoring of a reviewer's answers to it."""
+
+    GOOD_ANSWERS = os.path.join(HERE, "fixtures", "review", "answers_good.txt")
+    BAD_ANSWERS = os.path.join(HERE, "fixtures", "review", "answers_bad.txt")
+
+    def sheet(self, path, seed):
+        result = run_tool("review.py", "sheet", path, "--seed", str(seed))
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        return result.stdout
+
+    @staticmethod
+    def blocks(sheet):
+        """[(number, stem, [answers in sheet order])] of a sheet."""
+        out = []
+        for block in sheet.split("\n\n")[1:]:
+            lines = block.strip("\n").split("\n")
+            number, stem = re.match(r"^(\d+)\. (.*)$", lines[0]).groups()
+            options = [re.match(r"^   ([A-D])\. (.*)$", l).groups() for l in lines[1:]]
+            assert [o[0] for o in options] == list("ABCD"), block
+            out.append((int(number), stem, [o[1] for o in options]))
+        return out
+
+    def test_sheet_holds_every_question_and_no_key(self):
+        with open(GOOD, encoding="utf-8") as f:
+            level = yaml.safe_load(f)
+        sheet = self.sheet(GOOD, 5)
+        blocks = self.blocks(sheet)
+        self.assertEqual([b[0] for b in blocks], list(range(1, 51)))
+        for (number, stem, options), row in zip(blocks, level["questions"]):
+            with self.subTest(number=number):
+                two = len(row["right"]) == 2
+                self.assertEqual(stem, row["q"] + (" (choose two)" if two else ""))
+                self.assertEqual(sorted(options), sorted(row["a"]))
+        for secret in ("Sample explanation", "Sample fact", "right"):
+            self.assertNotIn(secret, sheet)
+        # The order is shuffled, and not always the same way.
+        orders = [[row["a"].index(o) for o in options] for (_, _, options), row in zip(blocks, level["questions"])]
+        self.assertGreater(len({tuple(o) for o in orders}), 5)
+
+    def test_sheet_order_depends_on_the_seed_only(self):
+        first = self.sheet(GOOD, 5)
+        self.assertEqual(self.sheet(GOOD, 5), first)
+        self.assertNotEqual(self.blocks(self.sheet(GOOD, 6)), self.blocks(first))
+        # The same level elsewhere, with the answers of a row reordered and another row reworded: same sheet
+        # but for the reworded stem.
+        d = os.path.join(self.tmp, "bio")
+        os.makedirs(d)
+        copy = os.path.join(d, "level_1.yaml")
+        text = GOOD_TEXT.replace('["Answer 3a", "Answer 3b", "Answer 3c", "Answer 3d"]',
+                                 '["Answer 3d", "Answer 3c", "Answer 3b", "Answer 3a"]')
+        text = text.replace("Sample question 4: which", "Sample question 4, reworded: which")
+        with open(copy, "w", encoding="utf-8") as f:
+            f.write(text)
+        self.assertEqual(self.sheet(copy, 5), first.replace("question 4: which", "question 4, reworded: which"))
+
+    def test_score_of_good_answers(self):
+        result = run_tool("review.py", "score", GOOD, self.GOOD_ANSWERS, "--seed", "5")
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual(result.stdout, "\n".join([
+            "Agreement: 48 of 50 (96%)",
+            "",
+            "Mismatches: 2",
+            "9. Sample question 9: which answer is the marked one?",
+            "   key: D (Answer 9b); reviewer: A (Answer 9c)",
+            "47. Sample question 47: which two answers are the marked ones?",
+            "   key: C (Answer 47a), D (Answer 47c); reviewer: B (Answer 47d), C (Answer 47a)",
+            "",
+            "Marked: 2",
+            "12. Sample question 12: which answer is the marked one?",
+            "   ! the stem fits two answers",
+            "47. Sample question 47: which two answers are the marked ones?",
+            "   ! Answer 47d is also true",
+            ""]))
+        # Scored against another seed's sheet, the same answers mostly miss.
+        other = run_tool("review.py", "score", GOOD, self.GOOD_ANSWERS, "--seed", "6")
+        self.assertEqual(other.returncode, 0)
+        self.assertLess(int(re.match(r"Agreement: (\d+) of 50", other.stdout).group(1)), 30)
+
+    def test_malformed_answers_are_reported_at_their_lines(self):
+        result = run_tool("review.py", "score", GOOD, self.BAD_ANSWERS, "--seed", "5")
+        self.assertEqual((result.returncode, result.stdout), (2, ""))
+        where = self.BAD_ANSWERS + ":"
+        self.assertEqual(result.stderr.splitlines(), [where + l for l in (
+            '3: expected "N: B", "N: A C" or either followed by " ! reason"',
+            "4: 'E' is not one of the letters A to D",
+            "5: the same letter given twice",
+            "6: question 5 takes one answer, 2 given",
+            '7: a mark needs its reason after the "!"',
+            "9: question 1 answered twice (first at line 2)",
+            "11: no question 51 (the level has questions 1 to 50)",
+            "49: question 46 takes two answers, 1 given",
+            "52: no answer to questions 2, 50",
+        )])
+
+    def test_unusable_level_is_reported_at_its_row(self):
+        cases = [
+            ("right answer not among the answers", 'right: ["Answer 6c"]', 'right: ["Answer 6e"]',
+             "Sample question 6:", "question 6: the right answers must be one or two of the four answers"),
+            ("three answers", '["Answer 3a", "Answer 3b", "Answer 3c", "Answer 3d"]',
+             '["Answer 3a", "Answer 3b", "Answer 3d"]', "Sample question 3:",
+             "question 3: a question needs four different answers"),
+        ]
+        for name, old, new, marker, reason in cases:
+            with self.subTest(name):
+                path = os.path.join(self.tmp, "level_1.yaml")
+                text = GOOD_TEXT.replace(old, new)
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(text)
+                for args in (("sheet", path), ("score", path, self.GOOD_ANSWERS)):
+                    result = run_tool("review.py", *args)
+                    self.assertEqual((result.returncode, result.stdout), (2, ""))
+                    self.assertEqual(result.stderr, "%s:%d: %s\n" % (path, line_of(text, marker), reason))
 
 
 class Content(unittest.TestCase):
