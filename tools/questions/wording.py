@@ -24,7 +24,9 @@ ENDINGS = sorted("""
 # science stems, comparisons and counts.
 COMMON_WORDS = """
     which whose where there these those their other about after before between during under above
-    below within without through across since because while being every would could should might
+    below within without through across around along among toward towards against inside outside
+    behind beyond until since because while whereas however again still almost being every would
+    could should might
     following statement statements example answer answers question correct false true
     cells process processes change changes increase increases decrease decreases effect effects
     result results cause causes number amount level levels value values total called known named
