@@ -8,6 +8,10 @@ folder holding the subject folders. Every problem is printed as "file:line: reas
 1 when there is any. With --assets, the question font is measured from the generated
 fonts/fontArialForQuestion.fnt there (when it exists); without it, from build/assets of this checkout when
 that holds the font, else from Liberation Sans at 40 px.
+
+Besides the format, the wording rules (give-aways, stems answering others, shared answers, near repeats
+across the subject, the places of the two-answer rows) are checked; a question's `ok:` note exempts it
+from the rule it names (tools/questions/README.md).
 """
 
 import argparse
@@ -21,6 +25,7 @@ sys.dont_write_bytecode = True   # keep the source tree clean when the build run
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import metrics as metrics_mod  # noqa: E402
+import wording  # noqa: E402
 from topics import SUBJECTS  # noqa: E402
 
 QUESTIONS_PER_LEVEL = 50
@@ -34,12 +39,16 @@ MAX_ANSWER_CHARS = 28
 MAX_ANSWER_WORD_CHARS = 15
 MAX_WHY_CHARS = 200
 MAX_FACT_CHARS = 300
-MIN_FACTS = 5
+MIN_FACTS = 8
 MAX_FACTS = 12
+# Levels whose review holds no key facts: the game shows psychology level 22 under the header saying
+# that its questions were mainly calculations and that it has no review sentences.
+NO_FACT_LEVELS = {("psych", 22)}
 
 LEVEL_FILE = re.compile(r"^level_([1-9][0-9]*)\.yaml$")
 TOP_KEYS = ("level", "topic", "questions", "facts")
 QUESTION_KEYS = ("q", "a", "right", "why")
+OPTIONAL_QUESTION_KEYS = ("ok",)
 
 STR_TAG = "tag:yaml.org,2002:str"
 INT_TAG = "tag:yaml.org,2002:int"
@@ -68,23 +77,38 @@ class Problem:
         return "%s:%d: %s" % (self.path, self.line, self.reason)
 
 
+class Ok:
+    """A reviewed exception to one wording rule, written next to its question."""
+
+    def __init__(self, line, rule, reason):
+        self.line = line
+        self.rule = rule
+        self.reason = reason
+        self.used = False
+
+
 class Question:
-    def __init__(self, line, text, answers, right, why):
+    def __init__(self, line, text, answers, right, why, oks=()):
         self.line = line
         self.text = text
         self.answers = answers   # four texts
         self.right = right       # one or two texts, each one of the answers
         self.why = why
+        self.oks = list(oks)
+        self.path = None         # set by the level
 
 
 class Level:
-    def __init__(self, path, subject, number, topic, questions, facts):
+    def __init__(self, path, subject, number, topic, questions, facts, questions_line=1):
         self.path = path
         self.subject = subject
         self.number = number
         self.topic = topic
         self.questions = questions
         self.facts = facts
+        self.questions_line = questions_line   # line of the "questions" key
+        for q in questions:
+            q.path = path
 
     @property
     def doubles(self):
@@ -109,8 +133,9 @@ class FileChecker:
         line = node_or_line if isinstance(node_or_line, int) else line_of(node_or_line)
         self.problems.append(Problem(self.path, line, reason))
 
-    def mapping(self, node, keys, what):
-        """Returns {key: value node} of a mapping node with exactly the given keys, or None."""
+    def mapping(self, node, keys, what, optional=()):
+        """Returns {key: value node} of a mapping node with exactly the given keys (and any of the
+        optional ones), or None."""
         if not isinstance(node, yaml.MappingNode):
             self.fail(node, "%s must be a mapping with the keys %s" % (what, ", ".join(keys)))
             return None
@@ -118,8 +143,8 @@ class FileChecker:
         self.keys = {}
         for k, v in node.value:
             key = k.value if isinstance(k, yaml.ScalarNode) else None
-            if key not in keys:
-                self.fail(k, "unknown key %r in %s (expected %s)" % (key, what, ", ".join(keys)))
+            if key not in keys and key not in optional:
+                self.fail(k, "unknown key %r in %s (expected %s)" % (key, what, ", ".join(keys + optional)))
             elif key in out:
                 self.fail(k, "key %r given twice in %s" % (key, what))
             else:
@@ -207,10 +232,16 @@ class FileChecker:
                     f = self.text(item, "fact %d" % i, MAX_FACT_CHARS)
                     if f is not None:
                         facts.append(f)
-                if not MIN_FACTS <= len(items) <= MAX_FACTS:
+                if (self.subject.folder, self.number) in NO_FACT_LEVELS:
+                    if items:
+                        self.fail(top_keys["facts"], "%d facts, but %s level %d holds none: the game shows it "
+                                  "with the header saying it has no review sentences (write \"facts: []\")"
+                                  % (len(items), self.subject.name.lower(), self.number))
+                elif not MIN_FACTS <= len(items) <= MAX_FACTS:
                     self.fail(top_keys["facts"], "%d facts, a level needs %d to %d" % (len(items), MIN_FACTS, MAX_FACTS))
 
-        return Level(self.path, self.subject, self.number, topic, questions, facts)
+        questions_line = line_of(top_keys["questions"]) if "questions" in top_keys else 1
+        return Level(self.path, self.subject, self.number, topic, questions, facts, questions_line)
 
     @staticmethod
     def _right_count(row):
@@ -221,7 +252,7 @@ class FileChecker:
         return 0
 
     def question(self, row):
-        fields = self.mapping(row, QUESTION_KEYS, "a question")
+        fields = self.mapping(row, QUESTION_KEYS, "a question", OPTIONAL_QUESTION_KEYS)
         if fields is None:
             return None
         before = len(self.problems)
@@ -282,9 +313,38 @@ class FileChecker:
         if "why" in fields:
             why = self.text(fields["why"], "why", MAX_WHY_CHARS)
 
-        if len(self.problems) != before or None in (text, why) or answers is None or right is None:
+        usable = not (len(self.problems) != before or None in (text, why) or answers is None or right is None)
+        oks = self.oks(fields["ok"]) if "ok" in fields else []
+        if not usable:
             return None
-        return Question(line_of(row), text, answers, right, why)
+        return Question(line_of(row), text, answers, right, why, oks)
+
+    def oks(self, node):
+        """The reviewed exceptions of a question: a text or a list of texts, each "<rule>: <why>"."""
+        if isinstance(node, yaml.SequenceNode):
+            nodes = node.value
+        elif isinstance(node, yaml.ScalarNode) and node.tag != NULL_TAG:
+            nodes = [node]
+        else:
+            self.fail(node, "ok must be a text or a list of texts")
+            return []
+        oks = []
+        for n in nodes:
+            text = self.text(n, "ok")
+            if text is None:
+                continue
+            m = re.match(r"^([A-Za-z-]+):\s*(.*)$", text)
+            if m is None or m.group(1) not in OK_RULES:
+                self.fail(n, "ok %r does not start with the name of a rule that takes one (%s) and a colon"
+                          % (text, ", ".join(OK_RULES)))
+            elif len(m.group(2)) < MIN_OK_REASON_CHARS:
+                self.fail(n, "ok for %r does not say why (a reason of at least %d characters)"
+                          % (m.group(1), MIN_OK_REASON_CHARS))
+            elif any(o.rule == m.group(1) for o in oks):
+                self.fail(n, "a second ok for %r: one per rule and question" % m.group(1))
+            else:
+                oks.append(Ok(line_of(n), m.group(1), m.group(2)))
+        return oks
 
 
 def load_yaml(path):
@@ -337,6 +397,202 @@ def repeated_questions(levels):
     return problems
 
 
+# The wording rules. Each finding is reported at one question; a question's `ok:` note for the rule
+# exempts every finding of that rule reported at it, and a note that exempts nothing is reported itself.
+OK_RULES = {
+    "giveaway": "a distinctive word of the right answer is in the stem and in no wrong answer",
+    "answers": "another stem of the level names the right answer",
+    "shared": "three or more answers shared with another question of the level",
+    "repeat": "the stem nearly repeats another one of the subject",
+}
+MIN_OK_REASON_CHARS = 10
+SHARED_ANSWERS = 3
+# A word is rare in a level when at most this share of its stems (and at least two) hold it: the name
+# of the level's topic, in every other stem, is not.
+RARE_WORD_SHARE = 0.06
+# Near repeats, measured on the content words of two stems weighted by how rare they are in the
+# subject: stems that differ by no distinctive word (the same words in another order, or only small
+# words and numbers changed) and whose weighted Jaccard similarity reaches REPEAT_SAME_WORDS; or stems
+# that share a right answer, hold REPEAT_SAME_ANSWER[0] of the lighter one's weight in common and
+# reach a Jaccard similarity of REPEAT_SAME_ANSWER[1] (the same fact asked in other words).
+REPEAT_SAME_WORDS = 0.6
+REPEAT_SAME_ANSWER = (0.7, 0.4)
+
+
+class Finding:
+    def __init__(self, rule, question, reason):
+        self.rule = rule
+        self.question = question
+        self.reason = reason
+
+
+def norm_answer(a):
+    return " ".join(a.casefold().split())
+
+
+def wrong_answers(q):
+    return [a for a in q.answers if a not in q.right]
+
+
+def key_words(q, right):
+    """{stem: word} of the distinctive words of a right answer that no wrong answer of its row holds."""
+    wrong = set()
+    for a in wrong_answers(q):
+        wrong |= wording.stems(a)
+    return {s: w for s, w in wording.distinctive(right).items() if s not in wrong}
+
+
+def where(q):
+    return "%s:%d" % (q.path, q.line)
+
+
+def giveaway_findings(level):
+    for q in level.questions:
+        stem_words = wording.stems(q.text)
+        for r in q.right:
+            found = [w for s, w in key_words(q, r).items() if s in stem_words]
+            if found:
+                yield Finding("giveaway", q, "give-away: %s of the right answer %r %s in the stem and in no "
+                              "wrong answer" % (", ".join(repr(w) for w in found), r, "is" if len(found) == 1 else "are"))
+
+
+def contains_phrase(text, phrase):
+    """Whether the words of phrase stand in text one after the other (as stems)."""
+    t = [wording.stem(w) for w in wording.words(text)]
+    p = [wording.stem(w) for w in wording.words(phrase)]
+    return bool(p) and any(t[i:i + len(p)] == p for i in range(len(t) - len(p) + 1))
+
+
+def answers_findings(level):
+    """A right answer named by another stem of the level that is about the same thing (the two stems,
+    or the other's right answer and this stem, share a word rare in the level): that stem tells the
+    student the answer. Named means the words of an answer of two or more words in order, or all its
+    key words when each of them is rare in the level (a quantity every stem of the level names tells
+    nothing)."""
+    df = {}
+    for q in level.questions:
+        for s in wording.distinctive(q.text):
+            df[s] = df.get(s, 0) + 1
+    rare = max(2, int(RARE_WORD_SHARE * len(level.questions)))
+    for q in level.questions:
+        own = wording.distinctive(q.text)
+        for r in q.right:
+            keys = key_words(q, r)
+            if not keys:
+                continue
+            keys_rare = all(df.get(s, 0) <= rare for s in keys)
+            for other in level.questions:
+                if other is q:
+                    continue
+                if not ((len(wording.words(r)) > 1 and contains_phrase(other.text, r)) or
+                        (keys_rare and set(keys) <= wording.stems(other.text))):
+                    continue
+                told = dict(wording.distinctive(other.text))
+                for a in other.right:
+                    told.update(wording.distinctive(a))
+                context = sorted(w for s, w in own.items() if s in told and s not in keys and df.get(s, 0) <= rare)
+                if context:
+                    yield Finding("answers", q, "answered by another question: the stem at %s names the right answer "
+                                  "%r, and both are about %s" % (where(other), r, ", ".join(repr(w) for w in context)))
+
+
+def shared_findings(level):
+    qs = level.questions
+    for j, q in enumerate(qs):
+        mine = {norm_answer(a): a for a in q.answers}
+        for p in qs[:j]:
+            shared = [mine[k] for k in (norm_answer(a) for a in p.answers) if k in mine]
+            if len(shared) >= SHARED_ANSWERS:
+                yield Finding("shared", q, "shares %d answers with the question at %s (%s)"
+                              % (len(shared), where(p), ", ".join(repr(a) for a in shared)))
+
+
+def repeat_findings(levels):
+    """Stems of a subject that nearly repeat an earlier one (exact repeats are reported on their own)."""
+    qs = [q for level in levels for q in level.questions]
+    weights = wording.Weights([q.text for q in qs])
+    info = []
+    for q in qs:
+        content = {s: weights.weight(s) for s in wording.content_stems(q.text)}
+        info.append((" ".join(q.text.casefold().split()), content, sum(content.values()),
+                     set(wording.distinctive(q.text)), {norm_answer(r) for r in q.right}))
+    index = {}   # stem -> earlier questions holding it
+    for j, q in enumerate(qs):
+        key, content, total, dist, right = info[j]
+        shared = {}
+        for s, w in content.items():
+            for i in index.get(s, ()):
+                shared[i] = shared.get(i, 0.0) + w
+            index.setdefault(s, []).append(j)
+        for i in sorted(shared):
+            pkey, _, ptotal, pdist, pright = info[i]
+            if pkey == key:
+                continue
+            jaccard = shared[i] / (total + ptotal - shared[i])
+            containment = shared[i] / min(total, ptotal)
+            if (jaccard >= REPEAT_SAME_WORDS and not dist ^ pdist) or \
+                    (right & pright and containment >= REPEAT_SAME_ANSWER[0] and jaccard >= REPEAT_SAME_ANSWER[1]):
+                yield Finding("repeat", q, "near repeat of the question at %s (%r)" % (where(qs[i]), qs[i].text))
+                break
+
+
+def placement_problems(level):
+    """The two-answer rows keep their order in the game: their right answers must not all sit in the
+    same two places."""
+    doubles = [q for q in level.questions if len(q.right) == 2]
+    places = {tuple(sorted(q.answers.index(r) + 1 for r in q.right)) for q in doubles}
+    if len(doubles) >= 2 and len(places) == 1:
+        a, b = places.pop()
+        return [Problem(level.path, level.questions_line,
+                        "the right answers of all %d two-answer questions are answers %d and %d of their rows "
+                        "(lines %s): vary their places"
+                        % (len(doubles), a, b, ", ".join(str(q.line) for q in doubles)))]
+    return []
+
+
+def wording_problems(levels):
+    """The wording rules over the levels of one subject, with the `ok:` notes applied."""
+    findings = []
+    problems = []
+    for level in levels:
+        findings += giveaway_findings(level)
+        findings += answers_findings(level)
+        findings += shared_findings(level)
+        problems += placement_problems(level)
+    findings += repeat_findings(levels)
+    for f in findings:
+        ok = [o for o in f.question.oks if o.rule == f.rule]
+        if ok:
+            ok[0].used = True
+        else:
+            problems.append(Problem(f.question.path, f.question.line, f.reason))
+    for level in levels:
+        for q in level.questions:
+            for o in q.oks:
+                if not o.used:
+                    problems.append(Problem(level.path, o.line, "ok for %r, but the question has no such finding "
+                                            "(%s): remove it" % (o.rule, OK_RULES[o.rule])))
+    return problems
+
+
+def subject_problems(levels):
+    for level in levels:
+        for q in level.questions:
+            for o in q.oks:
+                o.used = False
+    return repeated_questions(levels) + wording_problems(levels)
+
+
+class NoMetrics:
+    """Stands in for the font measures when sibling levels are loaded only for the subject-wide rules."""
+
+    def question_problems(self, text):
+        return []
+
+    def answer_problems(self, text):
+        return []
+
+
 def check_single_file(path, metrics):
     subject = subject_of(path)
     m = LEVEL_FILE.match(os.path.basename(path))
@@ -350,7 +606,21 @@ def check_single_file(path, metrics):
         return None, [Problem(path, 1, "%s has at most %d levels" % (subject.name, subject.max_levels))]
     level, problems = check_file(path, subject, number, metrics)
     if level is not None:
-        problems += repeated_questions([level])
+        # The subject-wide rules see the file's sibling levels too; only this file's findings count.
+        levels = []
+        folder = os.path.dirname(os.path.abspath(path))
+        for name in sorted(os.listdir(folder), key=lambda n: (len(n), n)):
+            m2 = LEVEL_FILE.match(name)
+            if m2 is None or not 1 <= int(m2.group(1)) <= subject.max_levels:
+                continue
+            if int(m2.group(1)) == number:
+                levels.append(level)
+                continue
+            sibling, _ = check_file(os.path.join(folder, name), subject, int(m2.group(1)), NoMetrics())
+            if sibling is not None:
+                levels.append(sibling)
+        levels.sort(key=lambda l: l.number)
+        problems += [p for p in subject_problems(levels) if p.path == level.path]
     return level, problems
 
 
@@ -395,7 +665,7 @@ def check_subject(folder, subject, metrics):
         problems += file_problems
         if level is not None:
             levels.append(level)
-    problems += repeated_questions(levels)
+    problems += subject_problems(levels)
     return levels, problems
 
 
