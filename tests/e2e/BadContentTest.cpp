@@ -55,13 +55,13 @@ TEST(BadContent, AMissingLevelTableEndsTheLevelAtOnceOnTheFailedBoard)
     GameHarness game;
     engine::LogCapture log;
     game.setAutopilot(Autopilot::Mode::Right);
-    ASSERT_TRUE(game.startLevel("bio", 9));
+    ASSERT_TRUE(game.startLevel("bio", 99));
     ASSERT_TRUE(game.runUntil([&] { return game.autopilot()->levelEnded(); }, 600));
     EXPECT_TRUE(endedOnTheFailedBoard());
-    EXPECT_FALSE(Utility::getLevelClearState(9)) << "an empty level is not passed";
+    EXPECT_FALSE(Utility::getLevelClearState(99)) << "an empty level is not passed";
     EXPECT_EQ(GameLayer::lastLevelEnd.questionsShown, 0);
-    EXPECT_GE(log.countContaining("level_9"), 1u);
-    EXPECT_EQ(log.countContaining("level 9 has no questions"), 1u);
+    EXPECT_GE(log.countContaining("level_99"), 1u);
+    EXPECT_EQ(log.countContaining("level 99 has no questions"), 1u);
 }
 
 TEST(BadContent, AShortLevelEndsAfterItsLastQuestionWithSeventyPercentOfItsCount)

@@ -16,6 +16,7 @@
 #include "play/GameScene.h"
 #include "play/HUDLayer.h"
 #include "screens/MainMenuScene.h"
+#include "screens/SubjectChoice.h"
 #include "screens/SubjectSelectionScreen.h"
 
 #include "engine/base/Log.h"
@@ -145,19 +146,19 @@ TEST(LevelEnd, TheReviewShowsTheFactsOfItsFileInKeyOrder)
         {"three facts", three.c_str(), {"First fact.", "Second fact.", "Third fact."}, ""},
         {"a gap in the keys", gap.c_str(), {"First fact.", "Second fact."}, "no text under key 3"},
         {"a value that is no text", number.c_str(), {"First fact.", "Third fact."}, "key 2 holds no text"},
-        {"no file", nullptr, {}, "level_2_7.plist"},
+        {"no file", nullptr, {}, "level_2_99.plist"},
         {"not a property list", "this is not a property list", {}, "not a valid property list"},
     };
     for (const Case& c : cases) {
         GameHarness game;
         if (c.content != nullptr) {
-            e2e::putFirstInSearch(game, "level_2_7.plist", c.content);
+            e2e::putFirstInSearch(game, "level_2_99.plist", c.content);
         }
         engine::LogCapture log;
         ScreenRequest request;
         request.name = "AnswersDisplayer";
         request.subject = "bio";
-        request.level = 7;
+        request.level = 99;
         startScreen(game, request);
         auto* review = GameHarness::running<AnswersDisplayer>();
         ASSERT_NE(review, nullptr) << c.what;
@@ -172,7 +173,7 @@ TEST(LevelEnd, TheReviewShowsTheFactsOfItsFileInKeyOrder)
         if (*c.logged != '\0') {
             EXPECT_EQ(log.countContaining(c.logged), 1u) << c.what;
         }
-        EXPECT_TRUE(Utility::getLevelClearState(7)) << c.what;
+        EXPECT_TRUE(Utility::getLevelClearState(99)) << c.what;
     }
 }
 
@@ -255,20 +256,22 @@ TEST(LevelEnd, NextDoesNothingOnTheLastLevelAndAfterAFailedLevelStartsTheFollowi
     ScreenRequest request;
     request.name = "GameOverScreen";
     request.subject = "psych";
-    request.level = 3;
+    ASSERT_TRUE(selectSubject("psych"));
+    const int last = Utility::totalLevels;
+    ASSERT_GE(last, 2);
+    request.level = last;
     startScreen(game, request);
-    ASSERT_EQ(Utility::totalLevels, 3) << "psych holds three levels in this content";
     engine::Node* board = GameHarness::runningScene();
     ASSERT_TRUE(game.tapTag(GameOverScreen::kNext));
     EXPECT_EQ(GameHarness::runningScene(), board) << "no level after the last one";
-    EXPECT_EQ(Utility::getDefaultLevel(), 3);
+    EXPECT_EQ(Utility::getDefaultLevel(), last);
 
-    request.level = 2;
+    request.level = last - 1;
     startScreen(game, request);
     ASSERT_FALSE(GameHarness::running<GameOverScreen>()->isWon());
     ASSERT_TRUE(game.tapTag(GameOverScreen::kNext));
     EXPECT_NE(game.layer(), nullptr) << "a failed level goes on to the next";
-    EXPECT_EQ(Utility::getDefaultLevel(), 3);
+    EXPECT_EQ(Utility::getDefaultLevel(), last);
 }
 
 TEST(LevelEnd, RetryStartsTheSameLevelWithThreeLivesAfterALevelThatEndedWithFewer)
