@@ -12,6 +12,7 @@
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/director/NotificationCenter.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/render/TextureCache.h"
 
 #include <chrono>
@@ -75,6 +76,8 @@ void frame(float dt)
 {
     MessageBridge::dispatchPending();
     engine::Director::getInstance()->mainLoop(dt);
+    // Between frames is the quiet moment for the settings store's last good copy (at most once a minute).
+    engine::UserDefault::getInstance()->keepGoodCopyIfDue(std::chrono::steady_clock::now());
 }
 
 bool startLevel(const std::string& subject, int level)

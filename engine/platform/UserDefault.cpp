@@ -31,8 +31,15 @@ public:
         if (result == OpenResult::Corrupt) {
             close();
             std::string aside = setAside(path);
-            logWarning("UserDefault: %s is corrupt (%s); kept as %s, starting a fresh store", path.c_str(),
-                reason.c_str(), aside.c_str());
+            // The last good copy, when there is a sound one, holds all but the last minute's writes.
+            if (restoreGoodCopy(path)) {
+                logWarning("UserDefault: %s is corrupt (%s); kept as %s, starting from its last good copy (the "
+                           "writes of its last minute are lost)",
+                           path.c_str(), reason.c_str(), aside.c_str());
+            } else {
+                logWarning("UserDefault: %s is corrupt (%s); kept as %s, starting a fresh store", path.c_str(),
+                           reason.c_str(), aside.c_str());
+            }
             result = open(path, reason);
         }
         if (result != OpenResult::Ok) {
@@ -52,6 +59,37 @@ public:
     Store& operator=(const Store&) = delete;
 
     bool persistent() const { return m_persistent && m_db; }
+
+    /// Whether a write came since the last good copy was made.
+    bool writtenSinceCopy() const { return m_writtenSinceCopy; }
+
+    /// Copies the store beside itself as its last good copy (SQLite's online backup into a temporary file,
+    /// renamed into place), so a copy is whole or absent, never half written.
+    bool keepGoodCopy()
+    {
+        if (!persistent()) return false;
+        const std::string good = goodCopyPath(m_path);
+        const std::string temporary = good + ".part";
+        sqlite3* target = nullptr;
+        bool ok = sqlite3_open_v2(temporary.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                  SQLITE_OK;
+        if (ok) {
+            sqlite3_backup* backup = sqlite3_backup_init(target, "main", m_db, "main");
+            ok = backup != nullptr && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+        }
+        ok = sqlite3_close(target) == SQLITE_OK && ok;
+        std::error_code ec;
+        if (ok) fs::rename(temporary, good, ec);
+        if (!ok || ec) {
+            fs::remove(temporary, ec);
+            return false;
+        }
+        m_writtenSinceCopy = false;
+        return true;
+    }
+
+    static std::string goodCopyPath(const std::string& path) { return path + ".good"; }
 
     // Runs the lookup; fills the statement's first column into the caller's reader. False when missing.
     template <typename Reader>
@@ -81,6 +119,7 @@ public:
         sqlite3_reset(m_set);
         sqlite3_bind_text(m_set, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         bind(m_set);
+        m_writtenSinceCopy = true;
         int rc = sqlite3_step(m_set);
         if (rc != SQLITE_DONE) reportFailure("write", rc);
         sqlite3_reset(m_set);
@@ -218,6 +257,33 @@ private:
         return (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) ? OpenResult::Corrupt : OpenResult::Unusable;
     }
 
+    // Puts the last good copy, when it is sound, where the store belongs (copied beside it, renamed into place).
+    static bool restoreGoodCopy(const std::string& path)
+    {
+        const std::string good = goodCopyPath(path);
+        std::error_code ec;
+        if (!fs::is_regular_file(good, ec)) return false;
+        sqlite3* db = nullptr;
+        bool sound = sqlite3_open_v2(good.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+        if (sound) {
+            sqlite3_stmt* check = nullptr;
+            sound = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+                    sqlite3_step(check) == SQLITE_ROW &&
+                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+            sqlite3_finalize(check);
+        }
+        sqlite3_close(db);
+        if (!sound) return false;
+        const std::string temporary = path + ".restore";
+        fs::copy_file(good, temporary, fs::copy_options::overwrite_existing, ec);
+        if (!ec) fs::rename(temporary, path, ec);
+        if (ec) {
+            fs::remove(temporary, ec);
+            return false;
+        }
+        return true;
+    }
+
     // Moves the damaged file (and its journal files) to the first free "<path>.corrupt-N".
     static std::string setAside(const std::string& path)
     {
@@ -260,6 +326,7 @@ private:
     bool m_reported = false;
     std::set<std::string> m_wrongTypes;
     int m_depth = 0;
+    bool m_writtenSinceCopy = false;
 };
 
 UserDefault* UserDefault::getInstance()
@@ -373,6 +440,23 @@ UserDefault::ValueType UserDefault::getValueType(const std::string& key)
 void UserDefault::transaction(const std::function<void()>& writes)
 {
     m_store->transaction(writes);
+}
+
+bool UserDefault::keepGoodCopyIfDue(std::chrono::steady_clock::time_point now)
+{
+    if (!m_store->writtenSinceCopy() || (m_lastGoodCopy && now - *m_lastGoodCopy < kGoodCopyInterval)) {
+        return false;
+    }
+    if (!m_store->keepGoodCopy()) {
+        return false;
+    }
+    m_lastGoodCopy = now;
+    return true;
+}
+
+std::string UserDefault::getGoodCopyPath()
+{
+    return Store::goodCopyPath(getStorePath());
 }
 
 void UserDefault::flush()

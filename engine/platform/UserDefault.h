@@ -2,14 +2,17 @@
 #pragma once
 
 #include <functional>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
 
 /// Process-wide. Every set is written through to the file before it returns (durable across a crash or a
 /// kill), and is visible to the next get. A corrupt file is kept aside and a fresh store starts; a file that
-/// cannot be opened leaves the store in memory for the session. Both cases log one line naming the file.
+/// cannot be opened leaves the store in memory for the session. Both cases log one line naming the file. A last
+/// good copy, kept at most once a minute, lets a corrupt store start from where it stood then.
 /// A stored value of another type than a getter reads (text where a number belongs) reads as the default,
 /// with one log line per key.
 class UserDefault {
@@ -45,6 +48,14 @@ public:
 
     /// Checkpoints the journal into the main file; every set is durable without it.
     void flush();
+
+    /// At a quiet moment (the host calls it between frames): when something was written since, and the last
+    /// good copy is a minute old or there is none, copies the store beside itself as its last good copy, in
+    /// one step. A store found corrupt on open starts from that copy. True when a copy was made.
+    bool keepGoodCopyIfDue(std::chrono::steady_clock::time_point now);
+    /// Where the last good copy of the store lives ("<store>.good").
+    static std::string getGoodCopyPath();
+    static constexpr std::chrono::seconds kGoodCopyInterval{60};
     /// False when the store fell back to memory.
     bool isPersistent() const;
 
@@ -56,6 +67,7 @@ private:
     class Store;
     explicit UserDefault(const std::string& path);
     std::unique_ptr<Store> m_store;
+    std::optional<std::chrono::steady_clock::time_point> m_lastGoodCopy;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -203,6 +204,61 @@ TEST(UserDefaultStore, AGarbageFileIsKeptAsideAndAFreshStoreStarts)
         store->setIntegerForKey("bgTypeKey", 3);
         UserDefault::reset();
         EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("bgTypeKey"), 3) << "round " << round;
+        UserDefault::reset();
+    }
+}
+
+TEST(UserDefaultStore, ALastGoodCopyIsKeptAtMostOnceAMinuteAndOnlyAfterWrites)
+{
+    Headless engine;
+    using namespace std::chrono_literals;
+    const auto t0 = std::chrono::steady_clock::now();
+    UserDefault* store = UserDefault::getInstance();
+    EXPECT_FALSE(store->keepGoodCopyIfDue(t0)) << "nothing written yet";
+    store->setIntegerForKey("totalCoinCount", 100);
+    EXPECT_TRUE(store->keepGoodCopyIfDue(t0));
+    ASSERT_TRUE(fs::is_regular_file(UserDefault::getGoodCopyPath()));
+    store->setIntegerForKey("totalCoinCount", 200);
+    EXPECT_FALSE(store->keepGoodCopyIfDue(t0 + 59s)) << "not within the minute";
+    EXPECT_TRUE(store->keepGoodCopyIfDue(t0 + 60s));
+    EXPECT_FALSE(store->keepGoodCopyIfDue(t0 + 200s)) << "no write since the last copy";
+    EXPECT_FALSE(fs::exists(UserDefault::getGoodCopyPath() + ".part"));
+}
+
+TEST(UserDefaultStore, ACorruptStoreStartsFromItsLastGoodCopy)
+{
+    struct Case {
+        const char* what;
+        bool damageTheCopyToo;
+        int coins;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a sound copy", false, 100, "starting from its last good copy"},
+        {"a damaged copy", true, 0, "starting a fresh store"},
+    };
+    for (const Case& c : cases) {
+        Headless engine;
+        const std::string path = storePath(engine);
+        UserDefault* store = UserDefault::getInstance();
+        store->setIntegerForKey("totalCoinCount", 100);
+        ASSERT_TRUE(store->keepGoodCopyIfDue(std::chrono::steady_clock::now())) << c.what;
+        store->setIntegerForKey("totalCoinCount", 160); // within the minute: not in the copy
+        UserDefault::reset();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+        fs::remove(path + "-wal");
+        if (c.damageTheCopyToo) {
+            std::ofstream(UserDefault::getGoodCopyPath(), std::ios::binary | std::ios::trunc) << "not a store";
+        }
+        engine::LogCapture capture;
+        store = UserDefault::getInstance();
+        EXPECT_EQ(store->getIntegerForKey("totalCoinCount"), c.coins) << c.what;
+        ASSERT_EQ(capture.lines().size(), 1u) << c.what;
+        EXPECT_NE(capture.lines()[0].find(c.logged), std::string::npos) << capture.lines()[0];
+        EXPECT_TRUE(fs::exists(path + ".corrupt-1")) << c.what << ": the damaged store is kept aside";
+        store->setIntegerForKey("totalCoinCount", 170);
+        UserDefault::reset();
+        EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("totalCoinCount"), 170) << c.what;
         UserDefault::reset();
     }
 }
