@@ -129,8 +129,14 @@ std::optional<BMFontConfiguration> BMFontConfiguration::parse(const std::string&
             g.xAdvance = toInt(pairs, "xadvance");
             g.page = toInt(pairs, "page");
             config.m_glyphs[g.id] = g;
+            ++config.m_charLines;
         } else if (tag == "kerning") {
             config.m_kernings[{toInt(pairs, "first"), toInt(pairs, "second")}] = toInt(pairs, "amount");
+            ++config.m_kerningLines;
+        } else if (tag == "chars") {
+            config.m_charsDeclared = std::max(0, toInt(pairs, "count"));
+        } else if (tag == "kernings") {
+            config.m_kerningsDeclared = std::max(0, toInt(pairs, "count"));
         }
     }
     if (!haveCommon || config.m_glyphs.empty() || config.m_lineHeight <= 0) {

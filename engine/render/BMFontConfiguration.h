@@ -54,8 +54,19 @@ public:
     int getFontSize() const { return m_fontSize; }
     /// Page picture file names by page id, as written in the file.
     const std::map<int, std::string>& getPages() const { return m_pages; }
+    /// False when the file holds fewer "char" or "kerning" lines than its "chars count" and "kernings count"
+    /// say: a file cut short, whose last glyphs or kerning pairs are missing.
+    bool isComplete() const { return m_charLines >= m_charsDeclared && m_kerningLines >= m_kerningsDeclared; }
+    int getCharsDeclared() const { return m_charsDeclared; }
+    int getCharLines() const { return m_charLines; }
+    int getKerningsDeclared() const { return m_kerningsDeclared; }
+    int getKerningLines() const { return m_kerningLines; }
 
 private:
+    int m_charsDeclared = 0;
+    int m_charLines = 0;
+    int m_kerningsDeclared = 0;
+    int m_kerningLines = 0;
     int m_lineHeight = 0;
     int m_base = 0;
     int m_fontSize = 0;

@@ -16,10 +16,30 @@ Image::Image(int width, int height)
 {
 }
 
+bool Image::endsWhole(const std::vector<unsigned char>& bytes)
+{
+    const std::size_t n = bytes.size();
+    if (n >= 8 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G') {
+        // The IEND chunk: its name and CRC close every PNG.
+        static const unsigned char iend[] = {'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+        return n >= 12 && std::memcmp(bytes.data() + n - 8, iend, 8) == 0;
+    }
+    if (n >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
+        // The end-of-image marker, before any padding some writers leave.
+        std::size_t end = n;
+        while (end > 2 && bytes[end - 1] == 0) {
+            --end;
+        }
+        return end >= 4 && bytes[end - 2] == 0xFF && bytes[end - 1] == 0xD9;
+    }
+    return true;
+}
+
 bool Image::initWithData(const std::vector<unsigned char>& bytes)
 {
     m_width = m_height = 0;
     m_pixels.clear();
+    m_cutShort = false;
     if (bytes.empty()) {
         return false;
     }
@@ -37,6 +57,7 @@ bool Image::initWithData(const std::vector<unsigned char>& bytes)
         return false;
     }
     *this = Image(rgba->w, rgba->h);
+    m_cutShort = !endsWhole(bytes);
     SDL_LockSurface(rgba);
     for (int y = 0; y < m_height; ++y) {
         std::memcpy(m_pixels.data() + static_cast<std::size_t>(y) * m_width * 4,

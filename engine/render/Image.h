@@ -25,6 +25,11 @@ public:
 
     /// Decodes PNG or JPEG bytes; false (and the image left empty) on corrupt or unknown data.
     bool initWithData(const std::vector<unsigned char>& bytes);
+    /// True when the bytes last decoded lack the end of their format (a JPEG without its end marker, a PNG
+    /// without its end chunk): a file cut short, whose decoded rows past the cut are filler.
+    bool wasCutShort() const { return m_cutShort; }
+    /// Whether PNG or JPEG bytes end as their format ends.
+    static bool endsWhole(const std::vector<unsigned char>& bytes);
     /// Writes the image as PNG; false when the file cannot be written.
     bool savePNG(const std::string& path) const;
 
@@ -49,6 +54,7 @@ public:
     bool isBlank() const;
 
 private:
+    bool m_cutShort = false;
     int m_width = 0;
     int m_height = 0;
     std::vector<std::uint8_t> m_pixels;

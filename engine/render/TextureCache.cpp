@@ -2,6 +2,8 @@
 
 #include "engine/render/TextureCache.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -66,7 +68,11 @@ Texture2D* TextureCache::addImage(const std::string& name)
         logWarning("TextureCache: picture \"%s\" cannot be decoded", name.c_str());
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithImage(image);
+    if (image.wasCutShort()) {
+        // It still shows, but the rows past the cut are filler.
+        logWarning("TextureCache: picture \"%s\" is cut short", name.c_str());
+    }
+    Texture2D* texture = Texture2D::createWithImage(std::move(image));
     if (texture == nullptr) {
         m_failed.insert(name);
         logWarning("TextureCache: picture \"%s\" is empty", name.c_str());

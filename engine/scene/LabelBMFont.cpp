@@ -52,6 +52,12 @@ const LoadedFont* loadFont(const std::string& fntFile)
         logWarning("LabelBMFont: font \"%s\" %s", fntFile.c_str(), full.empty() ? "not found" : "cannot be read");
         return nullptr;
     }
+    if (!parsed->isComplete()) {
+        // Still usable, but the glyphs or kerning pairs past the cut are missing.
+        logWarning("LabelBMFont: font \"%s\" is cut short (%d of %d glyphs, %d of %d kerning pairs)", fntFile.c_str(),
+                   parsed->getCharLines(), parsed->getCharsDeclared(), parsed->getKerningLines(),
+                   parsed->getKerningsDeclared());
+    }
     LoadedFont font;
     const std::string dir = full.substr(0, full.find_last_of('/') + 1);
     for (const auto& [id, file] : parsed->getPages()) {

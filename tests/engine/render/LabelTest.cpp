@@ -3,10 +3,13 @@
 #include "RenderTestSupport.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/BMFontConfiguration.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -61,6 +64,12 @@ bool yellow(const Pixel& p)
 
 class LabelTest : public render_test::RenderTest {
 protected:
+    std::string readText(const std::string& name) const
+    {
+        std::ifstream in(m_dir / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
     // Capital letters as solid 8 x 12 blocks advancing 10; space advances 10; line height 16.
     void writeBlockFont(const std::string& name)
     {
@@ -181,6 +190,32 @@ TEST_F(LabelTest, MissingOrBrokenFontsLogOnceAndShowNothing)
     for (const char* name : {"absent.fnt", "broken.fnt", "broken-ttf.ttf", "NoSuchFace"}) {
         EXPECT_EQ(capture.countContaining(name), 1u) << name;
     }
+}
+
+TEST_F(LabelTest, AFontDescriptionCutShortStillDrawsAndIsNamedOnce)
+{
+    writeBlockFont("blocks");
+    // The same font with kerning pairs, cut after the first of its three pairs.
+    std::string fnt = readText("blocks.fnt");
+    fnt += "kernings count=3\nkerning first=65 second=86 amount=-2\nkerning first=86 second=65 amount=-2\n"
+           "kerning first=84 second=79 amount=-1\n";
+    writeText("whole.fnt", fnt);
+    writeText("cut.fnt", fnt.substr(0, fnt.find("kerning first=86")));
+    const auto whole = engine::BMFontConfiguration::parse(fnt);
+    const auto cut = engine::BMFontConfiguration::parse(readText("cut.fnt"));
+    ASSERT_TRUE(whole && cut);
+    EXPECT_TRUE(whole->isComplete());
+    EXPECT_FALSE(cut->isComplete());
+    EXPECT_EQ(cut->getKerningLines(), 1);
+    engine::LogCapture capture;
+    for (int i = 0; i < 2; ++i) {
+        engine::LabelBMFont* label = engine::LabelBMFont::create("AVA", "cut.fnt");
+        ASSERT_NE(label, nullptr);
+        EXPECT_GT(label->getContentSize().width, 0.0f) << "its glyphs still draw";
+        engine::LabelBMFont::create("AVA", "whole.fnt");
+    }
+    EXPECT_EQ(capture.countContaining("\"cut.fnt\" is cut short (27 of 27 glyphs, 1 of 3 kerning pairs)"), 1u);
+    EXPECT_EQ(capture.countContaining("whole.fnt"), 0u);
 }
 
 } // namespace

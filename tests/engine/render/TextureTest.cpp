@@ -3,6 +3,7 @@
 
 #include "RenderTestSupport.h"
 
+#include "engine/base/Log.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/LayerColor.h"
@@ -10,6 +11,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -61,6 +66,40 @@ TEST_F(TextureTest, JpegPicturesLoadLikePng)
     sprite->setPosition(100, 100);
     const Pixel got = at(renderFrame(sprite), 100, 100);
     EXPECT_TRUE(render_test::near(got, {40, 90, 200, 255}, 6)) << render_test::describe(got);
+}
+
+TEST_F(TextureTest, APictureCutShortStillShowsAndIsNamedInTheLog)
+{
+    // A picture with detail in every row, so that the cut falls in the middle of its image data.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const SDL_Rect dot{x, y, 1, 1};
+            SDL_FillRect(surface, &dot, SDL_MapRGBA(surface->format, static_cast<Uint8>(x), static_cast<Uint8>(y),
+                                                    static_cast<Uint8>((x * y) >> 8), 255));
+        }
+    }
+    ASSERT_EQ(IMG_SaveJPG(surface, (m_dir / "whole.jpg").string().c_str(), 95), 0) << IMG_GetError();
+    ASSERT_EQ(IMG_SavePNG(surface, (m_dir / "whole.png").string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+    for (const char* name : {"whole.jpg", "whole.png"}) {
+        std::ifstream in(m_dir / name, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(engine::Image::endsWhole(bytes)) << name;
+        bytes.resize(bytes.size() * 2 / 3);
+        EXPECT_FALSE(engine::Image::endsWhole(bytes)) << name << " cut";
+        std::ofstream(m_dir / (std::string("cut-") + name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    engine::LogCapture capture;
+    engine::Sprite* whole = engine::Sprite::create("whole.jpg");
+    engine::Sprite* cut = engine::Sprite::create("cut-whole.jpg");
+    engine::Sprite::create("cut-whole.png");
+    EXPECT_EQ(capture.countContaining("whole.jpg"), 1u) << "the cut JPEG is named once";
+    EXPECT_EQ(capture.countContaining("\"cut-whole.jpg\" is cut short"), 1u);
+    EXPECT_EQ(capture.countContaining("cut-whole.png"), 1u) << "a cut PNG is named too (cut short or undecodable)";
+    EXPECT_EQ(cut->getContentSize(), whole->getContentSize()) << "what was read still shows";
 }
 
 TEST_F(TextureTest, DefaultPixelFormatQuantisesNewTextures)
