@@ -33,7 +33,7 @@ const char* HostOptions::usage()
     return "usage: slicequiz [--window WxH] [--headless] [--frames N] [--screenshot FILE.png]\n"
            "                 [--data-dir DIR] [--assets DIR] [--seed N] [--subject bio|physical|psych --level N]\n"
            "                 [--autopilot right|wrong|none] [--script FILE] [--verbose]\n"
-           "                 [--screen NAME [--group 1|2] [--mode N] [--won]]\n";
+           "                 [--screen NAME [--group 1|2] [--mode N] [--won]] [--monkey SEED]\n";
 }
 
 bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string& error)
@@ -84,6 +84,13 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
                 return false;
             }
             options.frames = n;
+        } else if (arg == "--monkey") {
+            std::uint32_t n = 0;
+            if (!value(v) || !parseNumber(v, n)) {
+                error = error.empty() ? "--monkey wants a seed number, got \"" + v + "\"" : error;
+                return false;
+            }
+            options.monkey = n;
         } else if (arg == "--seed") {
             std::uint32_t n = 0;
             if (!value(v) || !parseNumber(v, n)) {
@@ -127,6 +134,13 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
     }
     if (!options.subject.empty() && options.level == 0 && options.screen.empty()) {
         options.level = 1;
+    }
+    if (options.monkey && !options.script.empty()) {
+        error = "--monkey and --script both drive the game: give one";
+        return false;
+    }
+    if (options.monkey && !options.frames) {
+        options.frames = 3000;
     }
     if (!options.autopilot.empty() && options.subject.empty()) {
         error = "--autopilot plays a level: give --subject (and --level)";

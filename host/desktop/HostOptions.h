@@ -30,6 +30,8 @@ struct HostOptions {
     std::string script;
     /// Debug lines of the log on stderr too.
     bool verbose = false;
+    /// A seeded monkey of random touches and back keys, for --frames N (3000 by default).
+    std::optional<std::uint32_t> monkey;
     bool help = false;
 
     /// Parses argv; false with a message naming the bad argument.

@@ -4,6 +4,7 @@
 #include "HostCallbacks.h"
 #include "HostOptions.h"
 #include "InputMapper.h"
+#include "Monkey.h"
 #include "Script.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -59,6 +60,10 @@ int main(int argc, char** argv)
         }
         script = std::make_unique<ScriptRunner>(std::move(steps));
     }
+    std::unique_ptr<Monkey> monkey;
+    if (options.monkey) {
+        monkey = std::make_unique<Monkey>(*options.monkey);
+    }
     const std::string assets = options.assetsDir.empty() ? SLICEQUIZ_ASSETS_DIR : options.assetsDir;
     if (!contentIsThere(assets)) {
         return 1;
@@ -86,7 +91,7 @@ int main(int argc, char** argv)
     }
 
     InputMapper input(app, window);
-    const bool fixedStep = options.frames.has_value() || options.headless || script;
+    const bool fixedStep = options.frames.has_value() || options.headless || script || monkey;
     Uint64 last = SDL_GetPerformanceCounter();
     for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (!input.pumpEvents() || app.wantsQuit()) {
@@ -95,6 +100,9 @@ int main(int argc, char** argv)
         // The script's steps start once the application stops driving itself (an autopilot's level).
         if (script && !app.busy() && !script->beforeFrame(app)) {
             break;
+        }
+        if (monkey && !app.busy()) {
+            monkey->beforeFrame(app);
         }
         float dt = 1.0f / 60.0f;
         if (!fixedStep) {
@@ -114,6 +122,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "slicequiz: cannot write %s\n", options.screenshot.c_str());
             status = 1;
         }
+    }
+    if (monkey) {
+        std::printf("%s\n", monkey->report().c_str());
     }
     app.shutdown();
     engine::AudioEngine::end();

@@ -8,6 +8,7 @@ there); "{tmp}" in an argument is that directory, and "--data-dir {tmp}/data" is
 
     --status N             the exit status (default 0)
     --stderr-has TEXT      a line of stderr holds TEXT (repeatable)
+    --stdout-has TEXT      a line of stdout holds TEXT (repeatable)
     --no-log TEXT          no line of stdout or stderr holds TEXT (repeatable)
     --picture FILE         FILE (relative to the temporary directory) is a PNG that is not blank (repeatable)
     --quiet-level DB:N     no question or answer text of level N of the database DB shows in the output
@@ -56,6 +57,7 @@ def main():
     parser.add_argument("program")
     parser.add_argument("--status", type=int, default=0)
     parser.add_argument("--stderr-has", action="append", default=[])
+    parser.add_argument("--stdout-has", action="append", default=[])
     parser.add_argument("--no-log", action="append", default=[])
     parser.add_argument("--picture", action="append", default=[])
     parser.add_argument("--quiet-level")
@@ -75,6 +77,9 @@ def main():
         for text in options.stderr_has:
             if not any(text in line for line in run.stderr.splitlines()):
                 problems.append("no line of stderr holds %r" % text)
+        for text in options.stdout_has:
+            if not any(text in line for line in run.stdout.splitlines()):
+                problems.append("no line of stdout holds %r" % text)
         for text in options.no_log:
             problems += ["output holds %r: %s" % (text, line) for line in lines if text in line][:5]
         for name in options.picture:
