@@ -13,6 +13,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/NotificationCenter.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/ImageLoader.h"
 #include "engine/render/TextureCache.h"
 
 #include <chrono>
@@ -107,6 +108,8 @@ bool startScreen(const ScreenRequest& request, std::string& error)
 void shutdown()
 {
     engine::Director::reset();
+    // The picture workers are ours: joined before the process (or the next test) goes on.
+    engine::ImageLoader::reset();
     GameApplication::destroy();
     MessageBridge::reset();
     Utility::resetProcessState();

@@ -7,6 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/ImageLoader.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -47,6 +48,7 @@ void Headless::setUp(const Options& options)
 Headless::~Headless()
 {
     Director::reset();
+    ImageLoader::reset();
     UserDefault::reset();
     if (!m_dataDirectory.empty()) {
         UserDefault::setStorePath("");

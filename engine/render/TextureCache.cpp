@@ -2,14 +2,15 @@
 
 #include "engine/render/TextureCache.h"
 
-#include <utility>
-
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/ImageLoader.h"
 #include "engine/render/Renderer.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -62,8 +63,16 @@ Texture2D* TextureCache::addImage(const std::string& name)
     if (auto it = m_textures.find(full); it != m_textures.end()) {
         return it->second.get();
     }
+    // Decoded ahead of time on a worker when it was asked for; else here and now.
     Image image;
-    if (!image.initWithData(FileUtils::getInstance()->getFileData(full))) {
+    bool decoded = false;
+    if (std::optional<ImageLoader::Decoded> ready = ImageLoader::getInstance()->take(full)) {
+        decoded = ready->ok;
+        image = std::move(ready->image);
+    } else {
+        decoded = image.initWithData(FileUtils::getInstance()->getFileData(full));
+    }
+    if (!decoded) {
         m_failed.insert(name);
         logWarning("TextureCache: picture \"%s\" cannot be decoded", name.c_str());
         return nullptr;
