@@ -29,6 +29,11 @@ float drawnHeight(const engine::Node* label)
 
 } // namespace
 
+std::vector<std::string> AnswersDisplayer::picturesToLoad()
+{
+    return {"AnswerBoard.png", "moveNext.png", "fontArial.png"};
+}
+
 AnswersDisplayer* AnswersDisplayer::create()
 {
     auto* screen = new AnswersDisplayer();

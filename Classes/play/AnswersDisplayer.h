@@ -7,6 +7,9 @@
 #include "engine/base/Types.h"
 #include "engine/scene/Scene.h"
 
+#include <string>
+#include <vector>
+
 namespace engine {
 class Ref;
 class ScrollView;
@@ -24,6 +27,9 @@ public:
     void showScrollingText();
     /// The button's handler: tag 4 goes on to the congratulations board; other tags do nothing.
     void menuCallBack(engine::Ref* sender);
+
+    /// The pictures the review draws, for the level before it to ask for ahead of time.
+    static std::vector<std::string> picturesToLoad();
 
     engine::ScrollView* getScrollView() const { return m_scrollView.get(); }
     engine::Sprite* getBoard() const { return m_board; }

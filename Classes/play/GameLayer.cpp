@@ -29,6 +29,7 @@
 #include "engine/director/TouchDispatcher.h"
 #include "engine/director/TransitionFade.h"
 #include "engine/physics/ShapeCache.h"
+#include "engine/render/ImageLoader.h"
 #include "engine/render/TextAlignment.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/LabelBMFont.h"
@@ -179,6 +180,11 @@ bool GameLayer::init()
 
     schedule([this](float dt) { frameStep(dt); }, 0.0f, kFrameStepKey);
     schedule([this](float dt) { questionStep(dt); }, 0.05f, kQuestionStepKey);
+    // The screens after the level are known: their pictures are decoded while the level plays.
+    std::vector<std::string> after = AnswersDisplayer::picturesToLoad();
+    const std::vector<std::string> boards = GameOverScreen::picturesToLoad();
+    after.insert(after.end(), boards.begin(), boards.end());
+    engine::ImageLoader::getInstance()->prefetch(after);
     return true;
 }
 

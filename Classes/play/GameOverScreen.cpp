@@ -30,6 +30,12 @@ void sendWithScore(const char* message, const char* key, int score)
 
 } // namespace
 
+std::vector<std::string> GameOverScreen::picturesToLoad()
+{
+    return {"CongratulationsBoard.png", "GameOverBoard.png", "Refresh.png", "Menu.png", "nextButton.png",
+            "closeButton.png", "facebook.png", "twitter.png", "pinterest.png", "MontserratFont.png"};
+}
+
 GameOverScreen* GameOverScreen::create(bool won)
 {
     auto* screen = new GameOverScreen();

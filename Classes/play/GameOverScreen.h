@@ -6,6 +6,9 @@
 #include "engine/base/Types.h"
 #include "engine/scene/Scene.h"
 
+#include <string>
+#include <vector>
+
 namespace engine {
 class LabelBMFont;
 class Ref;
@@ -21,6 +24,8 @@ public:
     /// The buttons' one handler, by the sender's tag; other tags do nothing.
     void menuCallBack(engine::Ref* sender);
     bool isWon() const { return m_won; }
+    /// The pictures both boards draw, for the level before them to ask for ahead of time.
+    static std::vector<std::string> picturesToLoad();
     engine::LabelBMFont* getScoreLabel() const { return m_scoreLabel; }
 
     enum Tag { kClose = 1, kRetry = 2, kMenu = 3, kNext = 5, kTwitter = 697, kPinterest = 698, kFacebook = 700 };

@@ -4,6 +4,8 @@
 #include "data/Utility.h"
 #include "play/GameLayer.h"
 
+#include <cstdio>
+
 GameScene* GameScene::create()
 {
     auto* scene = new GameScene();
@@ -13,6 +15,27 @@ GameScene* GameScene::create()
     }
     scene->autorelease();
     return scene;
+}
+
+std::vector<std::string> GameScene::picturesToLoad()
+{
+    std::vector<std::string> names = {
+        "iconQuestionBar.png", "scoreBar.png", "iconWoodenPlate.png", "iconCorrectPlate.png", "iconWrongPlate.png",
+        "line.png", "btnPause.png", "btnThrowWeapon.png", "Weapon.png", "Face.png", "WeaponThrow.png",
+        "WeaponInHand.png", "fontArialForQuestion.png", "MontserratFont.png",
+    };
+    char name[48];
+    std::snprintf(name, sizeof name, "bg_%d.jpg", Utility::getBg());
+    names.emplace_back(name);
+    const bool female = Utility::getChar() == 2;
+    names.emplace_back(female ? "Ninja_2_Anim.png" : "Ninja_1_Anim.png");
+    std::snprintf(name, sizeof name, female ? "WeaponFemale_%d.png" : "WeaponMale_%d.png",
+                  Utility::getWeaponTypeInHand());
+    names.emplace_back(name);
+    if (Utility::getDefaultLevel() == 1) {
+        names.emplace_back("Hand.png");
+    }
+    return names;
 }
 
 void GameScene::onEnter()

@@ -3,6 +3,9 @@
 
 #include "engine/scene/Scene.h"
 
+#include <string>
+#include <vector>
+
 class GameScene : public engine::Scene {
 public:
     static GameScene* create();
@@ -11,6 +14,10 @@ public:
     void onEnter() override;
     /// Keeps everything while the level is paused under a pushed scene; otherwise removes the level.
     void onExit() override;
+    /// The pictures a level draws from its first frames on (arena, bars, plates, sheets, font pages), for the
+    /// screens before it to ask for ahead of time.
+    static std::vector<std::string> picturesToLoad();
+
     /// The scene leaves for good: a level whose exit was held back by the pause (the engine torn down while it
     /// was paused) is removed now, and the pause flag goes with it.
     void cleanup() override;

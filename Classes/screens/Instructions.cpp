@@ -8,6 +8,7 @@
 #include "engine/base/Array.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
+#include "engine/render/ImageLoader.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
@@ -87,6 +88,10 @@ bool Instructions::initWithMode(int mode)
 void Instructions::onEnter()
 {
     engine::Layer::onEnter();
+    if (m_mode == 2) {
+        // Play comes next.
+        engine::ImageLoader::getInstance()->prefetch(GameScene::picturesToLoad());
+    }
 }
 
 void Instructions::onExit()

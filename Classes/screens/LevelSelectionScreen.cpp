@@ -16,6 +16,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/ImageLoader.h"
 #include "engine/render/TextAlignment.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Menu.h"
@@ -278,6 +279,8 @@ void LevelSelectionScreen::placeButtons(engine::Node* layer, int count, float x,
 void LevelSelectionScreen::onEnter()
 {
     engine::Layer::onEnter();
+    // Play comes next: its pictures are decoded while the player chooses.
+    engine::ImageLoader::getInstance()->prefetch(GameScene::picturesToLoad());
 }
 
 void LevelSelectionScreen::onExit()

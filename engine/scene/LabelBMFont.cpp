@@ -165,9 +165,9 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
         m_bakeDirty = false;
         m_baked.reset();
         m_scaled.reset();
-        bake();
+        m_bakeable = measureBake();
     }
-    if (!m_baked) {
+    if (!m_bakeable) {
         drawGlyphs(renderer, nodeToWorld, color);
         return;
     }
@@ -182,6 +182,11 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
                              color);
             return;
         }
+    }
+    if (!m_baked && !bake()) {
+        m_bakeable = false;
+        drawGlyphs(renderer, nodeToWorld, color);
+        return;
     }
     drawTexturedQuad(renderer, m_baked.get(), nodeToWorld, m_bakedBounds, color);
 }
@@ -225,6 +230,7 @@ void LabelBMFont::purgeCachedData()
 {
     fontCache().clear();
     failedFonts().clear();
+    purgeScaledGlyphs();
 }
 
 } // namespace engine

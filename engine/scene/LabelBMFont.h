@@ -45,10 +45,18 @@ public:
 private:
     LabelBMFont() = default;
     void relayout();
-    /// Composes the laid-out glyphs into one picture (when the text changed); false when it cannot.
+    /// The bounds of the picture the glyphs make; false when they cannot make one (too big, pages of mixed alpha).
+    bool measureBake();
+    /// Composes the laid-out glyphs into one picture at the font's size; false when it cannot.
     bool bake();
-    /// The baked picture resampled to the drawn size (when the label is only scaled and moved).
+    /// The picture at the drawn size (when the label is only scaled and moved), composed from glyphs resampled to
+    /// that size once per font page and scale.
     Texture2D* scaledPicture(float scaleX, float scaleY);
+    /// Calls place(page texture, placed glyph) for every glyph on a page of the label.
+    template <typename Place>
+    void composeGlyphs(Place place);
+    /// Forgets the glyphs resampled to drawn sizes.
+    static void purgeScaledGlyphs();
     void drawGlyphs(Renderer& renderer, const AffineTransform& nodeToWorld, const Color4B& color);
 
     std::string m_text;
@@ -64,6 +72,7 @@ private:
     RefPtr<Texture2D> m_baked;
     Rect m_bakedBounds;
     bool m_bakeDirty = true;
+    bool m_bakeable = false;
     RefPtr<Texture2D> m_scaled;
     float m_scaledX = 0;
     float m_scaledY = 0;

@@ -1,9 +1,13 @@
-// A bitmap-font label's glyphs composed into one picture, so that the label draws as one quad.
+// A bitmap-font label's glyphs composed into one picture, so that the label draws as one quad: at the font's
+// own size, or (for a label only scaled and moved) straight at the drawn size from glyphs resampled once per
+// font page and scale, so that a new label costs a copy of small glyph pictures and no resampling of its own.
 #include "engine/scene/LabelBMFont.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -13,6 +17,8 @@ namespace {
 
 /// Larger texts draw glyph by glyph rather than holding a picture this big.
 constexpr int kMaxBakedSide = 4096;
+/// Glyphs at drawn sizes kept at most (a few fonts at a few scales each).
+constexpr std::size_t kMaxScaledGlyphs = 8192;
 
 /// Source over destination, both straight alpha (or both premultiplied when `premultiplied`).
 void blendOver(std::uint8_t* d, const std::uint8_t* s, bool premultiplied)
@@ -43,83 +49,30 @@ void blendOver(std::uint8_t* d, const std::uint8_t* s, bool premultiplied)
     d[3] = static_cast<std::uint8_t>((outA + 127) / 255);
 }
 
-} // namespace
-
-bool LabelBMFont::bake()
+/// Blends the source rectangle (stride in pixels) over the picture at (left, top), clipped to the picture.
+void blendRect(Image& picture, const std::uint8_t* source, int stride, int srcX, int srcY, int w, int h, int left,
+               int top, bool premultiplied)
 {
-    if (m_pages.empty() || m_layout.glyphs.empty()) {
-        return false;
-    }
-    const bool premultiplied = m_pages.front()->hasPremultipliedAlpha();
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (const BMFontPlacedGlyph& placed : m_layout.glyphs) {
-        const float left = std::round(placed.left);
-        const float bottom = std::round(placed.bottom);
-        minX = std::min(minX, left);
-        minY = std::min(minY, bottom);
-        maxX = std::max(maxX, left + static_cast<float>(placed.glyph->width));
-        maxY = std::max(maxY, bottom + static_cast<float>(placed.glyph->height));
-    }
-    const int width = static_cast<int>(maxX - minX);
-    const int height = static_cast<int>(maxY - minY);
-    if (width <= 0 || height <= 0 || width > kMaxBakedSide || height > kMaxBakedSide) {
-        return false;
-    }
-    Image picture(width, height); // row 0 is the top
-    std::uint8_t* out = picture.getData();
-    for (const BMFontPlacedGlyph& placed : m_layout.glyphs) {
-        const BMFontGlyph& g = *placed.glyph;
-        const auto page = std::find(m_pageIds.begin(), m_pageIds.end(), g.page);
-        if (page == m_pageIds.end()) {
-            continue;
-        }
-        const Texture2D& texture = *m_pages[static_cast<std::size_t>(page - m_pageIds.begin())];
-        if (texture.hasPremultipliedAlpha() != premultiplied) {
-            return false;
-        }
-        const Image& source = texture.getImage();
-        const int left = static_cast<int>(std::round(placed.left) - minX);
-        const int top = static_cast<int>(maxY - (std::round(placed.bottom) + static_cast<float>(g.height)));
-        // The glyph's rectangle clipped once to both pictures, then copied row by row.
-        const int i0 = std::max({0, -g.x, -left});
-        const int i1 = std::min({g.width, source.getWidth() - g.x, width - left});
-        const int j0 = std::max({0, -g.y, -top});
-        const int j1 = std::min({g.height, source.getHeight() - g.y, height - top});
-        for (int j = j0; j < j1; ++j) {
-            const std::uint8_t* s = source.getData() + (static_cast<std::size_t>(g.y + j) * source.getWidth() + g.x + i0) * 4;
-            std::uint8_t* d = out + (static_cast<std::size_t>(top + j) * width + left + i0) * 4;
-            for (int i = i0; i < i1; ++i, s += 4, d += 4) {
-                blendOver(d, s, premultiplied);
-            }
+    const int width = picture.getWidth();
+    const int height = picture.getHeight();
+    const int i0 = std::max(0, -left);
+    const int i1 = std::min(w, width - left);
+    const int j0 = std::max(0, -top);
+    const int j1 = std::min(h, height - top);
+    for (int j = j0; j < j1; ++j) {
+        const std::uint8_t* s = source + (static_cast<std::size_t>(srcY + j) * stride + srcX + i0) * 4;
+        std::uint8_t* d = picture.getData() + (static_cast<std::size_t>(top + j) * width + left + i0) * 4;
+        for (int i = i0; i < i1; ++i, s += 4, d += 4) {
+            blendOver(d, s, premultiplied);
         }
     }
-    m_baked = Texture2D::createWithImage(std::move(picture), premultiplied);
-    if (!m_baked) {
-        return false;
-    }
-    if (m_pages.front()->isNearestFilter()) {
-        m_baked->setAliasTexParameters();
-    }
-    m_bakedBounds = Rect(minX, minY, static_cast<float>(width), static_cast<float>(height));
-    return true;
 }
 
-Texture2D* LabelBMFont::scaledPicture(float scaleX, float scaleY)
+/// Each target pixel averages the source pixels it covers, weighted by alpha, so the letters keep their shape and
+/// no dark fringe comes from transparent neighbours. Integer sums, rounded to nearest.
+Image boxResample(const std::uint8_t* source, int stride, int srcX, int srcY, int srcW, int srcH, int w, int h,
+                  bool premultiplied)
 {
-    if (m_scaled && m_scaledX == scaleX && m_scaledY == scaleY) {
-        return m_scaled.get();
-    }
-    const Image& source = m_baked->getImage();
-    const int srcW = source.getWidth();
-    const int srcH = source.getHeight();
-    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(srcW) * scaleX)));
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(srcH) * scaleY)));
-    if (w > kMaxBakedSide || h > kMaxBakedSide) {
-        return nullptr;
-    }
-    const bool premultiplied = m_baked->hasPremultipliedAlpha();
-    // Each target pixel averages the source pixels it covers, weighted by alpha, so the letters keep
-    // their shape and no dark fringe comes from transparent neighbours. Integer sums, rounded to nearest.
     Image picture(w, h);
     const float stepX = static_cast<float>(srcW) / static_cast<float>(w);
     const float stepY = static_cast<float>(srcH) / static_cast<float>(h);
@@ -141,7 +94,7 @@ Texture2D* LabelBMFont::scaledPicture(float scaleX, float scaleY)
             const int x1 = columns[2 * x + 1];
             std::uint64_t sum[4] = {0, 0, 0, 0};
             for (int sy = y0; sy < y1; ++sy) {
-                const std::uint8_t* p = source.getData() + (static_cast<std::size_t>(sy) * srcW + x0) * 4;
+                const std::uint8_t* p = source + (static_cast<std::size_t>(srcY + sy) * stride + srcX + x0) * 4;
                 for (int sx = x0; sx < x1; ++sx, p += 4) {
                     const std::uint32_t a = p[3];
                     // Straight colours count by their alpha; premultiplied ones already carry it.
@@ -153,7 +106,7 @@ Texture2D* LabelBMFont::scaledPicture(float scaleX, float scaleY)
                 }
             }
             if (sum[3] == 0 && (!premultiplied || (sum[0] | sum[1] | sum[2]) == 0)) {
-                continue; // the picture starts transparent black; most of a label is see-through
+                continue; // the picture starts transparent black
             }
             const auto n = static_cast<std::uint64_t>((x1 - x0) * (y1 - y0));
             out[3] = divideRounded(sum[3], n);
@@ -162,10 +115,157 @@ Texture2D* LabelBMFont::scaledPicture(float scaleX, float scaleY)
             }
         }
     }
+    return picture;
+}
+
+/// Glyphs resampled to a drawn scale, shared by every label of the page: (page, its content version, glyph, x
+/// and y scale) to the glyph's picture at that scale.
+using GlyphKey = std::tuple<const Texture2D*, unsigned, int, float, float>;
+std::map<GlyphKey, Image>& scaledGlyphs()
+{
+    static std::map<GlyphKey, Image> glyphs;
+    return glyphs;
+}
+
+int scaledSide(int side, float scale)
+{
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * scale)));
+}
+
+const Image& scaledGlyph(const Texture2D& page, const BMFontGlyph& g, float scaleX, float scaleY)
+{
+    const GlyphKey key{&page, page.getContentVersion(), g.id, scaleX, scaleY};
+    auto it = scaledGlyphs().find(key);
+    if (it == scaledGlyphs().end()) {
+        // A label whose scale runs through an animation would keep adding sizes: start afresh past a bound.
+        if (scaledGlyphs().size() >= kMaxScaledGlyphs) {
+            scaledGlyphs().clear();
+        }
+        const Image& source = page.getImage();
+        // The glyph's rectangle within the page (clipped, should a description point past its edge).
+        const int x = std::clamp(g.x, 0, source.getWidth());
+        const int y = std::clamp(g.y, 0, source.getHeight());
+        const int w = std::min(g.width, source.getWidth() - x);
+        const int h = std::min(g.height, source.getHeight() - y);
+        Image glyph = w > 0 && h > 0 ? boxResample(source.getData(), source.getWidth(), x, y, w, h,
+                                                   scaledSide(g.width, scaleX), scaledSide(g.height, scaleY),
+                                                   page.hasPremultipliedAlpha())
+                                     : Image();
+        it = scaledGlyphs().emplace(key, std::move(glyph)).first;
+    }
+    return it->second;
+}
+
+} // namespace
+
+bool LabelBMFont::measureBake()
+{
+    if (m_pages.empty() || m_layout.glyphs.empty()) {
+        return false;
+    }
+    const bool premultiplied = m_pages.front()->hasPremultipliedAlpha();
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (const BMFontPlacedGlyph& placed : m_layout.glyphs) {
+        const auto page = std::find(m_pageIds.begin(), m_pageIds.end(), placed.glyph->page);
+        if (page != m_pageIds.end() &&
+            m_pages[static_cast<std::size_t>(page - m_pageIds.begin())]->hasPremultipliedAlpha() != premultiplied) {
+            return false;
+        }
+        const float left = std::round(placed.left);
+        const float bottom = std::round(placed.bottom);
+        minX = std::min(minX, left);
+        minY = std::min(minY, bottom);
+        maxX = std::max(maxX, left + static_cast<float>(placed.glyph->width));
+        maxY = std::max(maxY, bottom + static_cast<float>(placed.glyph->height));
+    }
+    const float width = maxX - minX;
+    const float height = maxY - minY;
+    if (width <= 0 || height <= 0 || width > kMaxBakedSide || height > kMaxBakedSide) {
+        return false;
+    }
+    m_bakedBounds = Rect(minX, minY, width, height);
+    return true;
+}
+
+template <typename Place>
+void LabelBMFont::composeGlyphs(Place place)
+{
+    for (const BMFontPlacedGlyph& placed : m_layout.glyphs) {
+        const auto page = std::find(m_pageIds.begin(), m_pageIds.end(), placed.glyph->page);
+        if (page != m_pageIds.end()) {
+            place(*m_pages[static_cast<std::size_t>(page - m_pageIds.begin())], placed);
+        }
+    }
+}
+
+bool LabelBMFont::bake()
+{
+    const bool premultiplied = m_pages.front()->hasPremultipliedAlpha();
+    const int width = static_cast<int>(m_bakedBounds.size.width);
+    const int height = static_cast<int>(m_bakedBounds.size.height);
+    const float minX = m_bakedBounds.getMinX();
+    const float maxY = m_bakedBounds.getMaxY();
+    Image picture(width, height); // row 0 is the top
+    composeGlyphs([&](const Texture2D& texture, const BMFontPlacedGlyph& placed) {
+        const BMFontGlyph& g = *placed.glyph;
+        const Image& source = texture.getImage();
+        const int left = static_cast<int>(std::round(placed.left) - minX);
+        const int top = static_cast<int>(maxY - (std::round(placed.bottom) + static_cast<float>(g.height)));
+        // The glyph's rectangle clipped to its page, then blended into the picture row by row.
+        const int x = std::clamp(g.x, 0, source.getWidth());
+        const int y = std::clamp(g.y, 0, source.getHeight());
+        const int w = std::min(g.width - (x - g.x), source.getWidth() - x);
+        const int h = std::min(g.height - (y - g.y), source.getHeight() - y);
+        if (w > 0 && h > 0) {
+            blendRect(picture, source.getData(), source.getWidth(), x, y, w, h, left + (x - g.x), top + (y - g.y),
+                      premultiplied);
+        }
+    });
+    m_baked = Texture2D::createWithImage(std::move(picture), premultiplied);
+    if (!m_baked) {
+        return false;
+    }
+    if (m_pages.front()->isNearestFilter()) {
+        m_baked->setAliasTexParameters();
+    }
+    return true;
+}
+
+Texture2D* LabelBMFont::scaledPicture(float scaleX, float scaleY)
+{
+    if (m_scaled && m_scaledX == scaleX && m_scaledY == scaleY) {
+        return m_scaled.get();
+    }
+    const int w = scaledSide(static_cast<int>(m_bakedBounds.size.width), scaleX);
+    const int h = scaledSide(static_cast<int>(m_bakedBounds.size.height), scaleY);
+    if (w > kMaxBakedSide || h > kMaxBakedSide) {
+        return nullptr;
+    }
+    const bool premultiplied = m_pages.front()->hasPremultipliedAlpha();
+    const float minX = m_bakedBounds.getMinX();
+    const float maxY = m_bakedBounds.getMaxY();
+    Image picture(w, h);
+    composeGlyphs([&](const Texture2D& texture, const BMFontPlacedGlyph& placed) {
+        const BMFontGlyph& g = *placed.glyph;
+        const Image& glyph = scaledGlyph(texture, g, scaleX, scaleY);
+        if (glyph.isEmpty()) {
+            return;
+        }
+        const int left = static_cast<int>(std::lround((std::round(placed.left) - minX) * scaleX));
+        const int top = static_cast<int>(
+            std::lround((maxY - (std::round(placed.bottom) + static_cast<float>(g.height))) * scaleY));
+        blendRect(picture, glyph.getData(), glyph.getWidth(), 0, 0, glyph.getWidth(), glyph.getHeight(), left, top,
+                  premultiplied);
+    });
     m_scaled = Texture2D::createWithImage(std::move(picture), premultiplied);
     m_scaledX = scaleX;
     m_scaledY = scaleY;
     return m_scaled.get();
+}
+
+void LabelBMFont::purgeScaledGlyphs()
+{
+    scaledGlyphs().clear();
 }
 
 } // namespace engine

@@ -55,6 +55,8 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
             options.headless = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--report-first-frame") {
+            options.reportFirstFrame = true;
         } else if (arg == "--won") {
             options.won = true;
         } else if (arg == "--group" || arg == "--mode") {

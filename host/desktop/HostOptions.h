@@ -30,6 +30,8 @@ struct HostOptions {
     std::string script;
     /// Debug lines of the log on stderr too.
     bool verbose = false;
+    /// Prints "first-frame <CLOCK_MONOTONIC nanoseconds>" once the first frame is on screen (benchmarks).
+    bool reportFirstFrame = false;
     /// A seeded monkey of random touches and back keys, for --frames N (3000 by default).
     std::optional<std::uint32_t> monkey;
     bool help = false;

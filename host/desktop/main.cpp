@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -114,6 +115,12 @@ int main(int argc, char** argv)
         }
         // Headless frames run back to back, as fast as the machine allows.
         app.frame(dt);
+        if (frame == 0 && options.reportFirstFrame) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+        }
     }
     int status = script ? script->status() : 0;
     if (!options.screenshot.empty()) {
