@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <set>
+#include <utility>
 
 namespace engine {
 
@@ -146,7 +147,7 @@ void LabelTTF::updateTexture()
         return;
     }
     const Size size(static_cast<float>(image.getWidth()), static_cast<float>(image.getHeight()));
-    setTexture(image.isEmpty() ? nullptr : Texture2D::createWithImage(image));
+    setTexture(image.isEmpty() ? nullptr : Texture2D::createWithImage(std::move(image)));
     setTextureRect(Rect(Vec2(), size));
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace engine {
 
@@ -107,7 +108,7 @@ bool PolygonNode::bake()
             }
         }
     }
-    m_baked = Texture2D::createWithImage(baked, m_texture->hasPremultipliedAlpha());
+    m_baked = Texture2D::createWithImage(std::move(baked), m_texture->hasPremultipliedAlpha());
     if (!m_baked) {
         return false;
     }
