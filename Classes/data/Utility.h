@@ -132,8 +132,13 @@ public:
     static engine::String* getMaskName(FaceType type);
 
     // Shared services
-    /// The picture with the text printed on it, rendered off-screen; the texture is autoreleased.
+    /// The picture with the text printed on it, rendered off-screen (kept for a while: asked for again, the same
+    /// picture and text give the same texture without rendering again).
     static engine::Texture2D* getSpriteRenderTex(const char* image, const char* text);
+    /// Renders the picture with the text ahead of its use, unless it is kept already; true when it rendered.
+    static bool prepareSpriteRenderTex(const char* image, const char* text);
+    /// Lets go of the kept plate pictures (a level's end).
+    static void forgetSpriteRenderTex();
     static void addSpriteSheet(const char* name);
     static float getScale() { return 0.5f; }
     static float getScaleForButton() { return 1.0f; }
@@ -151,4 +156,8 @@ public:
 
     /// Pixels per physics metre in play.
     static constexpr float kPixelsPerMetre = 32.0f;
+
+private:
+    /// Renders the picture with the text printed on it (the work getSpriteRenderTex keeps the result of).
+    static engine::Texture2D* renderPlateTexture(const char* image, const char* text);
 };

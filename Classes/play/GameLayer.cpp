@@ -321,12 +321,37 @@ void GameLayer::frameStep(float dt)
 
     checkPos();
     worldSweep();
+    prepareJudgedPicture();
 
     if (m_ninja && m_ninja->getBodySprite() && m_ninja->getBodySprite()->getPositionY() < 0.35f * m_winSize.height &&
         m_ninja->getPose() == Character::kPoseInAir) {
         m_ninja->playRestAnim();
     }
     applyDrift();
+}
+
+void GameLayer::prepareJudgedPicture()
+{
+    // While the plates hover, the picture each would show when cut (right or wrong, with its text) is made
+    // ahead, one a frame, so that the frame of a cut only swaps textures.
+    if (!m_slicingEnabled || m_rightAnswersNeeded <= 0) {
+        return;
+    }
+    TableData* record = currentRecord();
+    if (record == nullptr) {
+        return;
+    }
+    for (const auto& entry : *m_plates) {
+        auto* plate = static_cast<Answer*>(entry.second);
+        if (!plate->getBody() || plate->isCut()) {
+            continue;
+        }
+        const std::string& text = plate->getOption();
+        const bool right = text == record->correctAnswer(1)->getString() || text == record->correctAnswer(2)->getString();
+        if (Utility::prepareSpriteRenderTex(right ? "iconCorrectPlate.png" : "iconWrongPlate.png", text.c_str())) {
+            return;
+        }
+    }
 }
 
 void GameLayer::destroyBody(b2Body* body)
@@ -468,6 +493,7 @@ void GameLayer::onExit()
         m_shapeCache->reset();
     }
     engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    Utility::forgetSpriteRenderTex();
     Utility::setTotalQuesLeft(0);
     engine::Layer::onExit();
 }

@@ -143,6 +143,8 @@ private:
     void discardNinja();
     void levelEnd();
     void worldSweep();
+    /// Makes one hovering plate's judged picture ahead of its cut.
+    void prepareJudgedPicture();
     void applyDrift();
     void startFingerHint();
     void showFinger();
