@@ -95,7 +95,9 @@ public:
     static void setBGMusicPlaying(bool on);
     static bool getBGMusicPlaying();
     static bool shouldPlayBackgroundMusic();
+    /// The "sounds" switch of the player: sound effects play only while it is on.
     static bool shouldPlaySounds();
+    static void setShouldPlaySounds(bool on);
     static void setMusicValue(float volume);
     static float getMusicValue();
     static void setSoundValue(float volume);
@@ -132,6 +134,8 @@ public:
     static void playOrPauseMusic(const std::string& name);
     static void stopMusic();
     static void changeMusicVolume(float volume);
+    /// Plays the effect (a name of SoundEffects) when the "sounds" switch is on; nothing otherwise.
+    static void playSoundEffect(const char* file);
 
     /// Pixels per physics metre in play.
     static constexpr float kPixelsPerMetre = 32.0f;

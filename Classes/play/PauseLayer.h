@@ -1,5 +1,5 @@
-// The pause overlay laid over a running level: a translucent layer with resume, the music switch and the
-// ways out to the subject screen and the main menu.
+// The pause overlay laid over a running level: a translucent layer with resume, the music and sound-effect
+// switches and the ways out to the subject screen and the main menu.
 #pragma once
 
 #include "engine/scene/LayerColor.h"

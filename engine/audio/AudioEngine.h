@@ -39,6 +39,11 @@ public:
     void setEffectsVolume(float volume);
     float getEffectsVolume() const;
     bool isEffectLoaded(const std::string& file) const;
+    /// How many times the file was started on a mixer channel (missing files and a missing device start
+    /// nothing), since the engine was opened.
+    unsigned getEffectPlayCount(const std::string& file) const;
+    /// True while the effect started under the id still sounds.
+    bool isEffectPlaying(unsigned id) const;
 
     /// True when an audio device is open.
     bool hasDevice() const;

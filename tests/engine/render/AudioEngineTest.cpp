@@ -124,11 +124,17 @@ TEST_F(AudioEngineTest, EffectsPreloadAndPlay)
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     audio->preloadEffect("tick.wav");
     EXPECT_TRUE(audio->isEffectLoaded("tick.wav"));
+    EXPECT_EQ(audio->getEffectPlayCount("tick.wav"), 0u) << "a preload plays nothing";
     const unsigned id = audio->playEffect("tick.wav");
     EXPECT_GT(id, 0u);
+    EXPECT_TRUE(audio->isEffectPlaying(id));
+    audio->playEffect("tick.wav");
+    EXPECT_EQ(audio->getEffectPlayCount("tick.wav"), 2u);
     audio->stopEffect(id);
+    EXPECT_FALSE(audio->isEffectPlaying(id));
     audio->unloadEffect("tick.wav");
     EXPECT_FALSE(audio->isEffectLoaded("tick.wav"));
+    EXPECT_FALSE(audio->isEffectPlaying(0)) << "0 is the id of nothing";
 }
 
 TEST_F(AudioEngineTest, MissingOrBrokenFilesLogOnceAndPlayNothing)
@@ -141,6 +147,7 @@ TEST_F(AudioEngineTest, MissingOrBrokenFilesLogOnceAndPlayNothing)
             EXPECT_FALSE(audio->isBackgroundMusicPlaying()) << name;
             audio->preloadEffect(name);
             EXPECT_EQ(audio->playEffect(name), 0u) << name;
+            EXPECT_EQ(audio->getEffectPlayCount(name), 0u) << name;
         }
     }
     EXPECT_EQ(capture.countContaining("absent.mp3"), 1u);
