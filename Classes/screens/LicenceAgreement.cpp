@@ -32,13 +32,30 @@ float drawnHeight(const engine::Node* node)
     return node->getContentSize().height * node->getScaleY();
 }
 
+/// The size of a box when its picture is missing: the player can still agree or refuse there.
+const engine::Size kBoxWithoutPicture(96, 96);
+
 engine::MenuItemSprite* tickBox(int tag, const engine::MenuCallback& handler)
 {
     engine::MenuItemSprite* box = engine::MenuItemSprite::create(engine::Sprite::create("checkBox.png"),
                                                                  engine::Sprite::create("checkBox.png"), handler);
     box->setTag(tag);
     box->setScale(0.5f);
+    if (box->getContentSize().width <= 0 || box->getContentSize().height <= 0) {
+        box->setContentSize(kBoxWithoutPicture);
+    }
     return box;
+}
+
+/// The board's size, or the size it is drawn at when its picture is missing (860 x 600 points for a
+/// 768-point-high window), so that the text and the boxes keep their places.
+engine::Size boardSize(const engine::Sprite* board, const engine::Size& win)
+{
+    const engine::Size size = board->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        return size;
+    }
+    return engine::Size(0.78f * win.height * 860.0f / 600.0f, 0.78f * win.height);
 }
 
 } // namespace
@@ -69,6 +86,7 @@ bool LicenceAgreement::init()
     std::snprintf(backdrop, sizeof backdrop, "bg_%d.jpg", 1);
     ScreenParts::addPicture(this, backdrop, 0.5f * W, 0.5f * H, -1);
     m_board = ScreenParts::addPicture(this, "AnswerBoard.png", 0.5f * W, 0.5f * H, 0);
+    m_board->setContentSize(boardSize(m_board, m_winSize));
     const float bh = m_board->getContentSize().height;
 
     engine::LabelBMFont* heading = engine::LabelBMFont::create(kHeading, "MontserratFont.fnt");
@@ -170,8 +188,7 @@ void LicenceAgreement::showScrollingText()
     boxes->setPosition(0, 0);
     container->addChild(boxes);
 
-    engine::Sprite* box = engine::Sprite::create("checkBox.png");
-    const float K = total + box->getContentSize().height + kGap;
+    const float K = total + agreeBox->getContentSize().height + kGap;
     container->setPosition(0.5f * bw, K - m);
 
     // The column goes into the view's content as a child, keeping its place: its top at the content's top.

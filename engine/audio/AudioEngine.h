@@ -32,7 +32,8 @@ public:
 
     void preloadEffect(const std::string& file);
     void unloadEffect(const std::string& file);
-    /// An id for stopEffect, 0 when nothing plays.
+    /// An id for stopEffect, 0 when nothing plays. When every channel is busy, the effect that has sounded
+    /// longest is stopped to make room.
     unsigned playEffect(const std::string& file, bool loop = false);
     void stopEffect(unsigned id);
     void stopAllEffects();

@@ -56,9 +56,8 @@ bool QuitPrompt::initWithQuestion(const std::string& question, Answer reply)
     // The keyboard's answers, under the buttons.
     const float keyY = rowY - 0.5f * yes->getContentSize().height - 0.06f * b.height;
     for (const auto& [key, item] : {std::pair{"Enter", yes}, std::pair{"Esc", no}}) {
-        engine::LabelBMFont* hint = engine::LabelBMFont::create(key, "fontArial.fnt");
-        hint->setScale(0.4f);
-        hint->setColor(engine::Color3B(246, 226, 180));
+        engine::LabelBMFont* hint = engine::LabelBMFont::create(key, "MontserratFont.fnt");
+        hint->setScale(0.3f);
         hint->setPosition(buttons->getPositionX() + item->getPositionX(), keyY);
         addChild(hint, 1);
     }

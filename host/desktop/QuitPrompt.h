@@ -25,7 +25,7 @@ public:
     bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
     /// Its tag in the scene it is laid over, and its buttons' tags.
-    enum Tag { kPromptTag = 0x5117, kYes = 1, kNo = 2 };
+    enum Tag { kPromptTag = 0x5117, kYes = 0x5118, kNo = 0x5119 };
     /// Above everything a screen draws.
     static constexpr int kZOrder = 1 << 19;
 

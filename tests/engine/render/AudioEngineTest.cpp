@@ -137,6 +137,20 @@ TEST_F(AudioEngineTest, EffectsPreloadAndPlay)
     EXPECT_FALSE(audio->isEffectPlaying(0)) << "0 is the id of nothing";
 }
 
+TEST_F(AudioEngineTest, WithEveryChannelBusyTheOldestEffectGivesWay)
+{
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    std::vector<unsigned> ids;
+    // Far more than the mixer's channels, all still sounding (the tone lasts half a second).
+    for (int i = 0; i < 40; ++i) {
+        ids.push_back(audio->playEffect("theme.wav"));
+        ASSERT_GT(ids.back(), 0u) << "effect " << i << " found a channel";
+    }
+    EXPECT_EQ(audio->getEffectPlayCount("theme.wav"), 40u);
+    EXPECT_TRUE(audio->isEffectPlaying(ids.back()));
+    audio->stopAllEffects();
+}
+
 TEST_F(AudioEngineTest, MissingOrBrokenFilesLogOnceAndPlayNothing)
 {
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
