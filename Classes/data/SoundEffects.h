@@ -20,6 +20,7 @@ inline constexpr const char* kTap = "sfxTap.wav";
 inline constexpr const char* kLevelPassed = "sfxLevelPassed.wav";
 inline constexpr const char* kLevelFailed = "sfxLevelFailed.wav";
 
-inline constexpr std::array<const char*, 7> kAll = {kSwish, kRight, kWrong, kLifeLost, kTap, kLevelPassed, kLevelFailed};
+inline constexpr std::array<const char*, 7> kAll
+    = { kSwish, kRight, kWrong, kLifeLost, kTap, kLevelPassed, kLevelFailed };
 
 } // namespace SoundEffects

@@ -45,7 +45,7 @@ bool ArenaSelectionScreen::init()
         return false;
     }
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    for (const char* key : {"com.bg2", "com.bg3", "com.bg4"}) {
+    for (const char* key : { "com.bg2", "com.bg3", "com.bg4" }) {
         store->setBoolForKey(key, true);
     }
     store->flush();
@@ -61,8 +61,8 @@ bool ArenaSelectionScreen::init()
         const std::string name = "Arena" + std::to_string(arena);
         engine::Sprite* selected = engine::Sprite::create(name + "Selected.png");
         selected->setOpacity(engine::kPressedOpacity);
-        engine::MenuItemSprite* item =
-            engine::MenuItemSprite::create(engine::Sprite::create(name + ".png"), selected, handler);
+        engine::MenuItemSprite* item
+            = engine::MenuItemSprite::create(engine::Sprite::create(name + ".png"), selected, handler);
         item->setTag(kArena1 + arena - 1);
         m_arenaItems[static_cast<std::size_t>(arena - 1)] = item;
     }

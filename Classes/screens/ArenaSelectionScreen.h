@@ -41,6 +41,6 @@ private:
     ArenaSelectionScreen() = default;
 
     engine::Size m_winSize;
-    std::array<engine::MenuItemSprite*, 4> m_arenaItems{};
+    std::array<engine::MenuItemSprite*, 4> m_arenaItems {};
     engine::Sprite* m_board = nullptr;
 };

@@ -38,11 +38,11 @@ bool GenderSelectionScreen::init()
     m_board = ScreenParts::addPicture(backdrop, "genderBG.png", 0.5f * m_winSize.width, 0.5f * m_winSize.height);
     const engine::Size board = m_board->getContentSize();
 
-    m_maleItem = engine::MenuItemSprite::create(engine::Sprite::create("genMale.png"),
-                                                engine::Sprite::create("genMaleSelected.png"), handler);
+    m_maleItem = engine::MenuItemSprite::create(
+        engine::Sprite::create("genMale.png"), engine::Sprite::create("genMaleSelected.png"), handler);
     m_maleItem->setTag(kMale);
-    m_femaleItem = engine::MenuItemSprite::create(engine::Sprite::create("genFemale.png"),
-                                                  engine::Sprite::create("genFemaleSelected.png"), handler);
+    m_femaleItem = engine::MenuItemSprite::create(
+        engine::Sprite::create("genFemale.png"), engine::Sprite::create("genFemaleSelected.png"), handler);
     m_femaleItem->setTag(kFemale);
     // The stored look shows its pressed picture; any other value leaves both as they are.
     const int stored = Utility::getChar();

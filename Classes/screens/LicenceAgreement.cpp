@@ -37,8 +37,8 @@ const engine::Size kBoxWithoutPicture(96, 96);
 
 engine::MenuItemSprite* tickBox(int tag, const engine::MenuCallback& handler)
 {
-    engine::MenuItemSprite* box = engine::MenuItemSprite::create(engine::Sprite::create("checkBox.png"),
-                                                                 engine::Sprite::create("checkBox.png"), handler);
+    engine::MenuItemSprite* box = engine::MenuItemSprite::create(
+        engine::Sprite::create("checkBox.png"), engine::Sprite::create("checkBox.png"), handler);
     box->setTag(tag);
     box->setScale(0.5f);
     if (box->getContentSize().width <= 0 || box->getContentSize().height <= 0) {
@@ -118,8 +118,8 @@ void LicenceAgreement::showScrollingText()
     // Text widths here are widths on the board, as drawn; our labels wrap at a width before their scale.
     const float marginScale = scale * 0.5f;
     const float paragraphScale = scale * 1.2f;
-    engine::LabelBMFont* margin =
-        engine::LabelBMFont::create("", "fontArial.fnt", 0.65f * bw / marginScale, engine::TextAlignment::Left);
+    engine::LabelBMFont* margin
+        = engine::LabelBMFont::create("", "fontArial.fnt", 0.65f * bw / marginScale, engine::TextAlignment::Left);
     margin->setScale(marginScale);
     margin->setContentSize(engine::Size(0.85f * bw, margin->getContentSize().height + kGap));
     const float m = margin->getContentSize().height;
@@ -143,12 +143,11 @@ void LicenceAgreement::showScrollingText()
         const char* type = engine::plist::typeOf(value);
         if (std::string(type) != "string") {
             engine::logWarning("%s: %s is %s %s, not a string; skipped", kTermsFile, key,
-                               type[0] == 'a' || type[0] == 'i' ? "an" : "a", type);
+                type[0] == 'a' || type[0] == 'i' ? "an" : "a", type);
             continue;
         }
-        engine::LabelBMFont* paragraph =
-            engine::LabelBMFont::create(static_cast<engine::String*>(value)->getString(), "fontArial.fnt",
-                                        0.88f * bw / paragraphScale, engine::TextAlignment::Left);
+        engine::LabelBMFont* paragraph = engine::LabelBMFont::create(static_cast<engine::String*>(value)->getString(),
+            "fontArial.fnt", 0.88f * bw / paragraphScale, engine::TextAlignment::Left);
         paragraph->setScale(paragraphScale);
         paragraph->setAnchorPoint(engine::Vec2(0, 1));
         paragraph->setPosition(-bw / 3, last->getPositionY() - drawnHeight(last) - kGap);

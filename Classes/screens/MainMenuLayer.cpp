@@ -55,11 +55,11 @@ void MainMenuLayer::grantOwnership()
         store->setBoolForKey(key, true);
         store->flush();
     };
-    for (const char* key : {"com.bg2", "com.bg3", "com.bg4"}) {
+    for (const char* key : { "com.bg2", "com.bg3", "com.bg4" }) {
         grant(key);
     }
     char key[32];
-    for (const char* format : {"mask_no_%d", "weapon_no_%d"}) {
+    for (const char* format : { "mask_no_%d", "weapon_no_%d" }) {
         for (int m = 0; m <= 10; ++m) {
             std::snprintf(key, sizeof key, format, m);
             grant(key);
@@ -122,8 +122,8 @@ void MainMenuLayer::displaySocialMediaIcons()
     auto handler = [this](engine::Ref* sender) { menuCallBack(sender); };
     engine::MenuItemSprite* facebook = ScreenParts::button("facebook.png", kFacebook, handler);
     engine::Menu* row = engine::Menu::create(ScreenParts::button("youtube.png", kYoutube, handler), facebook,
-                                             ScreenParts::button("twitter.png", kTwitter, handler),
-                                             ScreenParts::button("pinterest.png", kPinterest, handler));
+        ScreenParts::button("twitter.png", kTwitter, handler),
+        ScreenParts::button("pinterest.png", kPinterest, handler));
     const engine::Size f = facebook->getContentSize();
     // Neighbours overlap by a sixth of a button.
     row->alignItemsHorizontallyWithPadding(-f.width / 6.0f);
@@ -151,9 +151,8 @@ void MainMenuLayer::onExit()
 
 void MainMenuLayer::keyBackClicked()
 {
-    MessageBridge::addSelector(kSelectorGroup, "backClicListener", this, [](engine::Node* target, engine::Dictionary*) {
-        static_cast<MainMenuLayer*>(target)->backClicListener();
-    });
+    MessageBridge::addSelector(kSelectorGroup, "backClicListener", this,
+        [](engine::Node* target, engine::Dictionary*) { static_cast<MainMenuLayer*>(target)->backClicListener(); });
     MessageBridge::sendMessage("quitGame", nullptr);
 }
 

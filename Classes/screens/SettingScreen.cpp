@@ -64,9 +64,8 @@ bool SettingScreen::init()
     m_soundsToggle = ScreenParts::toggle("music.png", "MusicOff.png", kSoundsToggle, handler);
     m_soundsToggle->setSelectedIndex(Utility::shouldPlaySounds() ? 0 : 1);
     engine::Menu* row = engine::Menu::create(m_musicToggle, m_soundsToggle,
-                                             ScreenParts::button("Facebook.png", kFacebook, handler),
-                                             ScreenParts::button("Twitter.png", kTwitter, handler),
-                                             ScreenParts::button("google_play.png", kLeaderboard, handler));
+        ScreenParts::button("Facebook.png", kFacebook, handler), ScreenParts::button("Twitter.png", kTwitter, handler),
+        ScreenParts::button("google_play.png", kLeaderboard, handler));
     row->alignItemsHorizontallyWithPadding(m_musicToggle->getContentSize().width / 10.0f);
     row->setPosition(0.5f * W, 0.48f * H);
     addChild(row);
@@ -76,8 +75,8 @@ bool SettingScreen::init()
     const engine::Size b = board->getContentSize();
     engine::Menu* closeMenu = engine::Menu::create(close);
     // The board's top right corner.
-    closeMenu->setPosition(board->getPositionX() + 0.5f * b.width - 1.25f * c.width,
-                           board->getPositionY() + 0.5f * b.height - c.height);
+    closeMenu->setPosition(
+        board->getPositionX() + 0.5f * b.width - 1.25f * c.width, board->getPositionY() + 0.5f * b.height - c.height);
     addChild(closeMenu);
     return true;
 }

@@ -34,8 +34,8 @@ bool QuitPrompt::initWithQuestion(const std::string& question, Answer reply)
     // A missing board still leaves the question and the answers in their places around the centre.
     const engine::Size b = board->getContentSize().width > 0 ? board->getContentSize() : engine::Size(620, 320);
 
-    engine::LabelBMFont* text =
-        engine::LabelBMFont::create(question, "MontserratFont.fnt", 1.6f * b.width, engine::TextAlignment::Center);
+    engine::LabelBMFont* text
+        = engine::LabelBMFont::create(question, "MontserratFont.fnt", 1.6f * b.width, engine::TextAlignment::Center);
     text->setScale(0.5f);
     text->setPosition(centre.x, centre.y + 0.1f * b.height);
     addChild(text, 1);
@@ -55,7 +55,7 @@ bool QuitPrompt::initWithQuestion(const std::string& question, Answer reply)
 
     // The keyboard's answers, under the buttons.
     const float keyY = rowY - 0.5f * yes->getContentSize().height - 0.06f * b.height;
-    for (const auto& [key, item] : {std::pair{"Enter", yes}, std::pair{"Esc", no}}) {
+    for (const auto& [key, item] : { std::pair { "Enter", yes }, std::pair { "Esc", no } }) {
         engine::LabelBMFont* hint = engine::LabelBMFont::create(key, "MontserratFont.fnt");
         hint->setScale(0.3f);
         hint->setPosition(buttons->getPositionX() + item->getPositionX(), keyY);

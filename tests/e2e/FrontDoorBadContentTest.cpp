@@ -83,19 +83,19 @@ TEST(FrontDoorBadContent, BrokenTermsFilesShowWhatTheyCanAndLogOneLine)
     const std::string reversedText = e2e::plistDictionary(reversed);
     const std::string emptyDict = e2e::plistDictionary("");
     const Case cases[] = {
-        {"missing", nullptr, {}, "termsPlist.plist"},
-        {"an empty file", "", {}, "termsPlist.plist"},
-        {"an empty dictionary", emptyDict.c_str(), {}, "holds no paragraphs"},
-        {"a gap in the keys", gapText.c_str(), {"First.", "Second."}, "no item3"},
-        {"a number", numberText.c_str(), {"First.", "Third."}, "item2 is an integer"},
-        {"a dictionary", nestedText.c_str(), {"First.", "Third."}, "item2 is a dictionary"},
-        {"keys out of order", reversedText.c_str(), {"First.", "Second."}, nullptr},
+        { "missing", nullptr, {}, "termsPlist.plist" },
+        { "an empty file", "", {}, "termsPlist.plist" },
+        { "an empty dictionary", emptyDict.c_str(), {}, "holds no paragraphs" },
+        { "a gap in the keys", gapText.c_str(), { "First.", "Second." }, "no item3" },
+        { "a number", numberText.c_str(), { "First.", "Third." }, "item2 is an integer" },
+        { "a dictionary", nestedText.c_str(), { "First.", "Third." }, "item2 is a dictionary" },
+        { "keys out of order", reversedText.c_str(), { "First.", "Second." }, nullptr },
     };
     for (const Case& c : cases) {
         GameHarness game;
         std::unique_ptr<e2e::HiddenContent> hidden;
         if (c.content == nullptr) {
-            hidden = std::make_unique<e2e::HiddenContent>(game, std::vector<std::string>{"termsPlist.plist"});
+            hidden = std::make_unique<e2e::HiddenContent>(game, std::vector<std::string> { "termsPlist.plist" });
         } else {
             e2e::putFirstInSearch(game, "termsPlist.plist", c.content);
         }
@@ -144,36 +144,36 @@ TEST(FrontDoorBadContent, AMissingPictureLeavesEachScreenWorkingAndIsNamedOnce)
     };
     auto agreed = [] { return engine::UserDefault::getInstance()->getBoolForKey("LicenseAgree", false); };
     auto pages = [](GameHarness& game) {
-        for (int tag : {Instructions::kNext, Instructions::kNext, Instructions::kDone}) {
+        for (int tag : { Instructions::kNext, Instructions::kNext, Instructions::kDone }) {
             ASSERT_TRUE(game.tapTag(tag));
             game.frames(10);
         }
     };
     const Case cases[] = {
-        {"MainMenuScene", 0, "mainMenuBG.png", tap(MainMenuLayer::kPlay),
-         [] { return GameHarness::running<LicenceAgreement>() != nullptr; }},
-        {"MainMenuScene", 0, "Sound.png", tap(MainMenuLayer::kSettings),
-         [] { return GameHarness::running<SettingScreen>() != nullptr; }},
-        {"LicenceAgreement", 0, "AnswerBoard.png", agree, agreed},
-        {"LicenceAgreement", 0, "checkBox.png", agree, agreed},
-        {"LicenceAgreement", 0, "bg_1.jpg", agree, agreed},
-        {"GenderSelectionScreen", 0, "genderBG.png", tap(GenderSelectionScreen::kMale), isArena},
-        {"GenderSelectionScreen", 0, "levelSelectionBG.jpg", tap(GenderSelectionScreen::kFemale), isArena},
-        {"GenderSelectionScreen", 0, "genMaleSelected.png", tap(GenderSelectionScreen::kMale), isArena},
-        {"ArenaSelectionScreen", 0, "ChooseYourArena.png", tap(ArenaSelectionScreen::kArena1),
-         [] { return GameHarness::running<SelvaneSelectionScreen>() != nullptr; }},
-        {"ArenaSelectionScreen", 0, "Arena1Selected.png", tap(ArenaSelectionScreen::kBack),
-         [] { return GameHarness::running<GenderSelectionScreen>() != nullptr; }},
-        {"SettingScreen", 0, "SettingBoard.png", tap(SettingScreen::kClose), isMenu},
-        {"SettingScreen", 0, "music.png", tap(SettingScreen::kClose), isMenu},
-        {"Instructions", 1, "instruction2.jpg", pages, isMenu},
-        {"Instructions", 1, "blackBg.png", pages, isMenu},
+        { "MainMenuScene", 0, "mainMenuBG.png", tap(MainMenuLayer::kPlay),
+            [] { return GameHarness::running<LicenceAgreement>() != nullptr; } },
+        { "MainMenuScene", 0, "Sound.png", tap(MainMenuLayer::kSettings),
+            [] { return GameHarness::running<SettingScreen>() != nullptr; } },
+        { "LicenceAgreement", 0, "AnswerBoard.png", agree, agreed },
+        { "LicenceAgreement", 0, "checkBox.png", agree, agreed },
+        { "LicenceAgreement", 0, "bg_1.jpg", agree, agreed },
+        { "GenderSelectionScreen", 0, "genderBG.png", tap(GenderSelectionScreen::kMale), isArena },
+        { "GenderSelectionScreen", 0, "levelSelectionBG.jpg", tap(GenderSelectionScreen::kFemale), isArena },
+        { "GenderSelectionScreen", 0, "genMaleSelected.png", tap(GenderSelectionScreen::kMale), isArena },
+        { "ArenaSelectionScreen", 0, "ChooseYourArena.png", tap(ArenaSelectionScreen::kArena1),
+            [] { return GameHarness::running<SelvaneSelectionScreen>() != nullptr; } },
+        { "ArenaSelectionScreen", 0, "Arena1Selected.png", tap(ArenaSelectionScreen::kBack),
+            [] { return GameHarness::running<GenderSelectionScreen>() != nullptr; } },
+        { "SettingScreen", 0, "SettingBoard.png", tap(SettingScreen::kClose), isMenu },
+        { "SettingScreen", 0, "music.png", tap(SettingScreen::kClose), isMenu },
+        { "Instructions", 1, "instruction2.jpg", pages, isMenu },
+        { "Instructions", 1, "blackBg.png", pages, isMenu },
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.screen) + " without " + c.picture;
         GameHarness game;
         game.frames(1);
-        e2e::HiddenContent hidden(game, {c.picture});
+        e2e::HiddenContent hidden(game, { c.picture });
         engine::LogCapture log;
         startScreen(game, c.screen, c.mode);
         game.frames(3);
@@ -191,7 +191,7 @@ TEST(FrontDoorBadContent, TheQuitPromptWithoutItsBoardStillAsksAndAnswers)
     DesktopBridgePeer peer;
     MessageBridge::setPeer(&peer);
     game.frames(2);
-    e2e::HiddenContent hidden(game, {"QuitBoard.png"});
+    e2e::HiddenContent hidden(game, { "QuitBoard.png" });
     engine::LogCapture log;
     game.headless().backKey();
     game.frame();

@@ -31,9 +31,12 @@ struct Profile {
     int width;
     int height;
 };
-const Profile kProfiles[] = {{1024, 768}, {1136, 640}, {960, 640}};
+const Profile kProfiles[] = { { 1024, 768 }, { 1136, 640 }, { 960, 640 } };
 
-std::string named(const Profile& p) { return std::to_string(p.width) + "x" + std::to_string(p.height); }
+std::string named(const Profile& p)
+{
+    return std::to_string(p.width) + "x" + std::to_string(p.height);
+}
 
 GameHarness::Options drawn(const Profile& profile)
 {
@@ -64,7 +67,7 @@ engine::Size sizeOf(const std::string& name)
 
 int distance(const engine::Pixel& a, const engine::Pixel& b)
 {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    return std::max({ std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b) });
 }
 
 /// The frame's pixel under a design point (y up).
@@ -111,7 +114,7 @@ float match(const engine::Image& frame, const std::string& name, const engine::V
 /// Which of two pictures of one place (a switch's states, a card and its selected look) the frame shows: the
 /// share of the grid points where they differ at which the frame is nearer to `shown` than to `other`.
 float tellApart(const engine::Image& frame, const std::string& shown, const std::string& other,
-                const engine::Vec2& centre, float scale = 1.0f)
+    const engine::Vec2& centre, float scale = 1.0f)
 {
     const engine::Image a = picture(shown);
     const engine::Image b = picture(other);
@@ -167,7 +170,10 @@ std::vector<float> rowCentres(float x0, const std::vector<float>& widths, float 
     return centres;
 }
 
-float luminance(const engine::Pixel& p) { return 0.3f * p.r + 0.59f * p.g + 0.11f * p.b; }
+float luminance(const engine::Pixel& p)
+{
+    return 0.3f * p.r + 0.59f * p.g + 0.11f * p.b;
+}
 
 } // namespace
 
@@ -186,7 +192,8 @@ TEST(FrontDoorScreenshots, TheMainMenuShowsEveryButtonInItsPlaceAndTheSwitchesAs
         const engine::Vec2 play((profile.height == 768 ? 0.51f : 0.495f) * W, 0.42f * H);
         EXPECT_GT(match(frame, "playButton.png", play), 0.9f) << where;
         const engine::Size gear = sizeOf("settingIcon.png");
-        EXPECT_GT(match(frame, "settingIcon.png", engine::Vec2(W - gear.width / 2, H - gear.height / 2)), 0.9f) << where;
+        EXPECT_GT(match(frame, "settingIcon.png", engine::Vec2(W - gear.width / 2, H - gear.height / 2)), 0.9f)
+            << where;
         const engine::Size board = sizeOf("google_play.png");
         EXPECT_GT(match(frame, "google_play.png", engine::Vec2(board.width / 2, H - board.height / 2)), 0.9f) << where;
         const engine::Size help = sizeOf("HelpIcon.png");
@@ -194,7 +201,7 @@ TEST(FrontDoorScreenshots, TheMainMenuShowsEveryButtonInItsPlaceAndTheSwitchesAs
 
         // The switches, at 0.85 and side by side from the corner: music on, the effects off as stored.
         const engine::Size t = sizeOf("Sound.png");
-        const std::vector<float> toggles = rowCentres(t.width / 1.17f, {0.85f * t.width, 0.85f * t.width}, 0);
+        const std::vector<float> toggles = rowCentres(t.width / 1.17f, { 0.85f * t.width, 0.85f * t.width }, 0);
         const float ty = t.height * 0.85f * 0.5f;
         EXPECT_GT(match(frame, "Sound.png", engine::Vec2(toggles[0], ty), 0.85f), 0.8f) << where;
         EXPECT_GT(tellApart(frame, "Sound.png", "SoundOff.png", engine::Vec2(toggles[0], ty), 0.85f), 0.8f) << where;
@@ -203,12 +210,12 @@ TEST(FrontDoorScreenshots, TheMainMenuShowsEveryButtonInItsPlaceAndTheSwitchesAs
 
         // The social row, each overlapping the next by a sixth.
         const engine::Size f = sizeOf("facebook.png");
-        const std::vector<float> row = rowCentres(0.5f * W, {f.width, f.width, f.width, f.width}, -f.width / 6);
-        const char* social[] = {"youtube.png", "facebook.png", "twitter.png", "pinterest.png"};
+        const std::vector<float> row = rowCentres(0.5f * W, { f.width, f.width, f.width, f.width }, -f.width / 6);
+        const char* social[] = { "youtube.png", "facebook.png", "twitter.png", "pinterest.png" };
         for (int k = 0; k < 4; ++k) {
             // Each one's left edge lies under its left neighbour: the left part is checked on the last only.
             EXPECT_GT(match(frame, social[k], engine::Vec2(row[static_cast<std::size_t>(k)], f.height / 2)),
-                      k == 3 ? 0.9f : 0.75f)
+                k == 3 ? 0.9f : 0.75f)
                 << where << " " << social[k];
         }
         EXPECT_GT(match(frame, "mainMenuBG.png", engine::Vec2(0.5f * W, 0.5f * H)), 0.7f) << where;
@@ -232,7 +239,7 @@ TEST(FrontDoorScreenshots, TheTermsShowTheHeadingTheTextAndTheTickOnlyOnceAgreed
         int gold = 0;
         for (float x = 0.25f * W; x < 0.75f * W; x += 1) {
             for (float dy = -6; dy <= 6; dy += 2) {
-                gold += distance(at(frame, x, headingY + dy), engine::Pixel{170, 107, 0, 255}) <= 30 ? 1 : 0;
+                gold += distance(at(frame, x, headingY + dy), engine::Pixel { 170, 107, 0, 255 }) <= 30 ? 1 : 0;
             }
         }
         EXPECT_GT(gold, 200) << where;
@@ -278,11 +285,13 @@ TEST(FrontDoorScreenshots, AFadeGoesThroughBlackOverItsTime)
         float sum = 0;
         int dark = 0;
         for (int k = 0; k < 50; ++k) {
-            const float l = luminance(at(frame, 20.0f + 19.7f * static_cast<float>(k), 30.0f + 14.1f * static_cast<float>(k)));
+            const float l
+                = luminance(at(frame, 20.0f + 19.7f * static_cast<float>(k), 30.0f + 14.1f * static_cast<float>(k)));
             sum += l;
             dark += l < 8 ? 1 : 0;
         }
-        if (darkPoints != nullptr) *darkPoints = dark;
+        if (darkPoints != nullptr)
+            *darkPoints = dark;
         return sum / 50;
     };
     const float from = brightness(start, nullptr);
@@ -304,7 +313,8 @@ TEST(FrontDoorScreenshots, AFadeGoesThroughBlackOverItsTime)
     EXPECT_EQ(darkPoints, 50) << "at its middle the window is black";
     EXPECT_NEAR(darkest, 15, 2) << "the middle comes a quarter second in";
     for (int k = 1; k < darkest; ++k) {
-        EXPECT_LE(seen[static_cast<std::size_t>(k)], seen[static_cast<std::size_t>(k - 1)] + 1) << "darkening, frame " << k;
+        EXPECT_LE(seen[static_cast<std::size_t>(k)], seen[static_cast<std::size_t>(k - 1)] + 1)
+            << "darkening, frame " << k;
     }
     EXPECT_GT(seen[static_cast<std::size_t>(darkest / 2)], 0.2f * from) << "gradually, not at once";
     EXPECT_LT(seen[static_cast<std::size_t>(darkest / 2)], 0.8f * from);
@@ -326,8 +336,8 @@ TEST(FrontDoorScreenshots, TheGenderAndArenaScreensShowTheStoredChoiceOnTheirBoa
         const engine::Vec2 origin(0.5f * W - 0.5f * board.width, 0.5f * H - 0.5f * board.height);
         const engine::Size male = sizeOf("genMale.png");
         const engine::Size female = sizeOf("genFemale.png");
-        const std::vector<float> cards = rowCentres(origin.x + 0.51f * board.width, {male.width, female.width},
-                                                    male.width / 5);
+        const std::vector<float> cards
+            = rowCentres(origin.x + 0.51f * board.width, { male.width, female.width }, male.width / 5);
         const float cardY = origin.y + 0.45f * board.height;
         EXPECT_GT(match(frame, "genMale.png", engine::Vec2(cards[0], cardY)), 0.85f) << where;
         EXPECT_GT(match(frame, "genFemaleSelected.png", engine::Vec2(cards[1], cardY)), 0.85f) << where;
@@ -336,8 +346,8 @@ TEST(FrontDoorScreenshots, TheGenderAndArenaScreensShowTheStoredChoiceOnTheirBoa
         EXPECT_GT(tellApart(frame, "genMale.png", "genMaleSelected.png", engine::Vec2(cards[0], cardY)), 0.9f) << where;
         const engine::Size back = sizeOf("Back.png");
         EXPECT_GT(match(frame, "Back.png",
-                        engine::Vec2(origin.x + back.width / 1.2f, origin.y + board.height - 1.35f * back.height)),
-                  0.85f)
+                      engine::Vec2(origin.x + back.width / 1.2f, origin.y + board.height - 1.35f * back.height)),
+            0.85f)
             << where;
 
         Utility::setBg(3);
@@ -378,11 +388,11 @@ TEST(FrontDoorScreenshots, SettingsShowTheRowOnTheBoardAndTheCloseButtonInItsCor
         const float W = static_cast<float>(profile.width);
         const float H = static_cast<float>(profile.height);
         const engine::Size t = sizeOf("Sound.png");
-        const std::vector<float> row = rowCentres(
-            0.5f * W, {t.width, sizeOf("music.png").width, sizeOf("Facebook.png").width, sizeOf("Twitter.png").width,
-                       sizeOf("google_play.png").width},
+        const std::vector<float> row = rowCentres(0.5f * W,
+            { t.width, sizeOf("music.png").width, sizeOf("Facebook.png").width, sizeOf("Twitter.png").width,
+                sizeOf("google_play.png").width },
             t.width / 10);
-        const char* items[] = {"Sound.png", "music.png", "Facebook.png", "Twitter.png", "google_play.png"};
+        const char* items[] = { "Sound.png", "music.png", "Facebook.png", "Twitter.png", "google_play.png" };
         for (int k = 0; k < 5; ++k) {
             EXPECT_GT(match(frame, items[k], engine::Vec2(row[static_cast<std::size_t>(k)], 0.48f * H)), 0.85f)
                 << where << " " << items[k];
@@ -390,8 +400,8 @@ TEST(FrontDoorScreenshots, SettingsShowTheRowOnTheBoardAndTheCloseButtonInItsCor
         const engine::Size b = sizeOf("SettingBoard.png");
         const engine::Size c = sizeOf("closeButton.png");
         EXPECT_GT(match(frame, "closeButton.png",
-                        engine::Vec2(0.5f * W + 0.5f * b.width - 1.25f * c.width, 0.5f * H + 0.5f * b.height - c.height)),
-                  0.85f)
+                      engine::Vec2(0.5f * W + 0.5f * b.width - 1.25f * c.width, 0.5f * H + 0.5f * b.height - c.height)),
+            0.85f)
             << where;
         // The stored arena behind the board.
         EXPECT_GT(match(frame, "bg_2.jpg", engine::Vec2(0.5f * W, 0.5f * H)), 0.3f) << where;
@@ -406,7 +416,7 @@ TEST(FrontDoorScreenshots, TheInstructionPagesFillTheWindowUnderTheirArrows)
         GameHarness game(drawn(profile));
         const float W = static_cast<float>(profile.width);
         const float H = static_cast<float>(profile.height);
-        for (int mode : {1, 2}) {
+        for (int mode : { 1, 2 }) {
             startScreen(game, "Instructions", mode);
             const engine::Image frame = game.screenshot();
             EXPECT_GT(match(frame, "instruction1.jpg", engine::Vec2(0.5f * W, 0.5f * H)), 0.9f) << where;
@@ -421,12 +431,12 @@ TEST(FrontDoorScreenshots, TheInstructionPagesFillTheWindowUnderTheirArrows)
             }
         }
         // Pages two and three after the arrow.
-        for (int page : {2, 3}) {
+        for (int page : { 2, 3 }) {
             ASSERT_TRUE(game.tapTag(Instructions::kNext));
             game.frames(12);
             const engine::Image frame = game.screenshot();
-            EXPECT_GT(match(frame, "instruction" + std::to_string(page) + ".jpg", engine::Vec2(0.5f * W, 0.5f * H)),
-                      0.9f)
+            EXPECT_GT(
+                match(frame, "instruction" + std::to_string(page) + ".jpg", engine::Vec2(0.5f * W, 0.5f * H)), 0.9f)
                 << where << " page " << page;
         }
     }
@@ -456,7 +466,7 @@ TEST(FrontDoorScreenshots, TheQuitQuestionShowsItsBoardOverTheDimmedMenu)
         EXPECT_GT(match(frame, "NoButton.png", GameHarness::centreOf(no)), 0.85f) << where;
         EXPECT_LT(GameHarness::centreOf(yes).x, GameHarness::centreOf(no).x) << where << ": yes on the left";
         const engine::Size board = sizeOf("QuitBoard.png");
-        for (const engine::Vec2& p : {GameHarness::centreOf(yes), GameHarness::centreOf(no)}) {
+        for (const engine::Vec2& p : { GameHarness::centreOf(yes), GameHarness::centreOf(no) }) {
             EXPECT_LT(std::abs(p.y - 0.5f * H), 0.5f * board.height) << where << ": the answers lie on the board";
         }
         // Outside the board the menu shows, dimmed.

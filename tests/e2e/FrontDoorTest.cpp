@@ -38,7 +38,10 @@ using front_door::startScreen;
 
 namespace {
 
-engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+engine::UserDefault* store()
+{
+    return engine::UserDefault::getInstance();
+}
 
 MainMenuLayer* menuLayer()
 {
@@ -63,8 +66,8 @@ TEST(FrontDoor, ANewPlayerWalksFromPlayToAQuestionAndTheNextLaunchSkipsTheTermsA
     const float top = view->getContentOffset().y;
     EXPECT_FLOAT_EQ(top, view->getViewSize().height - view->getContainerSize().height);
     const engine::Rect rect = view->getViewRect();
-    game.headless().swipe(engine::Vec2(rect.getMidX(), rect.getMidY() - 100), engine::Vec2(rect.getMidX(), rect.getMidY() + 100),
-                          8);
+    game.headless().swipe(
+        engine::Vec2(rect.getMidX(), rect.getMidY() - 100), engine::Vec2(rect.getMidX(), rect.getMidY() + 100), 8);
     EXPECT_GT(view->getContentOffset().y, top + 50) << "the finger drags the text up";
     front_door::dragTermsToTheEnd(game, terms);
     ASSERT_TRUE(game.tapTag(LicenceAgreement::kAgree));
@@ -184,8 +187,8 @@ TEST(FrontDoor, TheStoredLookAndArenaShowSelectedAndValuesOutsideTheirRangeSelec
         bool male;
         bool female;
     };
-    for (const Case& c : {Case{1, true, false}, Case{2, false, true}, Case{0, false, false}, Case{3, false, false},
-                          Case{-1, false, false}}) {
+    for (const Case& c : { Case { 1, true, false }, Case { 2, false, true }, Case { 0, false, false },
+             Case { 3, false, false }, Case { -1, false, false } }) {
         Utility::setChar(c.stored);
         startScreen(game, "GenderSelectionScreen");
         auto* gender = GameHarness::running<GenderSelectionScreen>();
@@ -193,13 +196,14 @@ TEST(FrontDoor, TheStoredLookAndArenaShowSelectedAndValuesOutsideTheirRangeSelec
         EXPECT_EQ(gender->getMaleItem()->isSelected(), c.male) << "stored look " << c.stored;
         EXPECT_EQ(gender->getFemaleItem()->isSelected(), c.female) << "stored look " << c.stored;
     }
-    for (int stored : {1, 2, 3, 4, 0, 5, 9}) {
+    for (int stored : { 1, 2, 3, 4, 0, 5, 9 }) {
         Utility::setBg(stored);
         startScreen(game, "ArenaSelectionScreen");
         auto* arena = GameHarness::running<ArenaSelectionScreen>();
         ASSERT_NE(arena, nullptr);
         for (int n = 1; n <= 4; ++n) {
-            EXPECT_EQ(arena->getArenaItem(n)->isSelected(), n == stored) << "stored arena " << stored << ", arena " << n;
+            EXPECT_EQ(arena->getArenaItem(n)->isSelected(), n == stored)
+                << "stored arena " << stored << ", arena " << n;
         }
     }
 }
@@ -231,13 +235,14 @@ TEST(FrontDoor, BackButtonsChangeAtOnceAndBackKeysFadeForHalfASecond)
         const char* expected;
     };
     const Case cases[] = {
-        {"GenderSelectionScreen", GenderSelectionScreen::kBack, "MainMenuScene"},
-        {"ArenaSelectionScreen", ArenaSelectionScreen::kBack, "GenderSelectionScreen"},
-        {"SettingScreen", SettingScreen::kClose, "MainMenuScene"},
-        {"Instructions", Instructions::kBack, "MainMenuScene"},
+        { "GenderSelectionScreen", GenderSelectionScreen::kBack, "MainMenuScene" },
+        { "ArenaSelectionScreen", ArenaSelectionScreen::kBack, "GenderSelectionScreen" },
+        { "SettingScreen", SettingScreen::kClose, "MainMenuScene" },
+        { "Instructions", Instructions::kBack, "MainMenuScene" },
     };
     auto isExpected = [](engine::Node* node, const std::string& name) {
-        if (name == "MainMenuScene") return dynamic_cast<MainMenuScene*>(node) != nullptr;
+        if (name == "MainMenuScene")
+            return dynamic_cast<MainMenuScene*>(node) != nullptr;
         return dynamic_cast<GenderSelectionScreen*>(node) != nullptr;
     };
     for (const Case& c : cases) {
@@ -262,11 +267,11 @@ TEST(FrontDoor, TheMenuGrantsEverythingAndItsButtonsOpenTheirScreensAndPages)
     GameHarness game;
     RecordingPeer peer;
     game.frames(2);
-    for (const char* key : {"com.bg2", "com.bg3", "com.bg4", "all_masks_weapons_purchased"}) {
+    for (const char* key : { "com.bg2", "com.bg3", "com.bg4", "all_masks_weapons_purchased" }) {
         EXPECT_TRUE(store()->getBoolForKey(key, false)) << key;
     }
     for (int m = 0; m <= 10; ++m) {
-        for (const char* format : {"mask_no_%d", "weapon_no_%d"}) {
+        for (const char* format : { "mask_no_%d", "weapon_no_%d" }) {
             char key[32];
             std::snprintf(key, sizeof key, format, m);
             EXPECT_TRUE(store()->getBoolForKey(key, false)) << key;
@@ -277,8 +282,9 @@ TEST(FrontDoor, TheMenuGrantsEverythingAndItsButtonsOpenTheirScreensAndPages)
         int tag;
         const char* address;
     };
-    for (const Page& page : {Page{MainMenuLayer::kYoutube, "youtube"}, Page{MainMenuLayer::kFacebook, "facebook"},
-                             Page{MainMenuLayer::kTwitter, "twitter"}, Page{MainMenuLayer::kPinterest, "pinterest"}}) {
+    for (const Page& page :
+        { Page { MainMenuLayer::kYoutube, "youtube" }, Page { MainMenuLayer::kFacebook, "facebook" },
+            Page { MainMenuLayer::kTwitter, "twitter" }, Page { MainMenuLayer::kPinterest, "pinterest" } }) {
         peer.messages.clear();
         ASSERT_TRUE(game.tapTag(page.tag)) << page.address;
         const auto sent = peer.named("openThisURL");
@@ -316,7 +322,7 @@ TEST(FrontDoor, WithMusicOffTheMenuShowsItAndOneTapTurnsTheMusicOnAtFullVolume)
 {
     GameHarness game;
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
-    for (const char* screen : {"MainMenuScene", "SettingScreen"}) {
+    for (const char* screen : { "MainMenuScene", "SettingScreen" }) {
         Utility::setBGMusicPlaying(false);
         audio->setBackgroundMusicVolume(0.0f);
         startScreen(game, screen);
@@ -408,8 +414,8 @@ TEST(FrontDoor, TheInstructionArrowsFollowThePageAndDoneWorksOnlyOnTheLast)
 
     // A swipe back to page 2 brings the next arrow back.
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    game.headless().swipe(engine::Vec2(0.3f * win.width, 0.5f * win.height), engine::Vec2(0.8f * win.width, 0.5f * win.height),
-                          8);
+    game.headless().swipe(
+        engine::Vec2(0.3f * win.width, 0.5f * win.height), engine::Vec2(0.8f * win.width, 0.5f * win.height), 8);
     game.frames(20);
     EXPECT_EQ(help->getScrollLayer()->getCurrentPage(), 2);
     EXPECT_TRUE(help->getNextItem()->isVisible());

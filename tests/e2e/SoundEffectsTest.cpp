@@ -55,7 +55,7 @@ std::map<std::string, unsigned> startedSince(const std::map<std::string, unsigne
 void useShortBiology(GameHarness& game)
 {
     e2e::putFirstInSearchWith(game, "db_bio.sqlite",
-                              [](const std::string& path) { e2e::writeLevelsDatabase(path, std::make_pair(1, 0), 1); });
+        [](const std::string& path) { e2e::writeLevelsDatabase(path, std::make_pair(1, 0), 1); });
 }
 
 /// Plays biology's level 1 with the autopilot until it ends; returns the effects it started.
@@ -109,9 +109,9 @@ TEST(SoundEffects, APlayedLevelSoundsItsCutsItsMissesAndItsEndOnlyWithTheSwitchO
         const char* absent;
     };
     const Case cases[] = {
-        {Autopilot::Mode::Right, SoundEffects::kRight, SoundEffects::kWrong},
-        {Autopilot::Mode::Wrong, SoundEffects::kWrong, SoundEffects::kRight},
-        {Autopilot::Mode::None, SoundEffects::kLifeLost, SoundEffects::kSwish},
+        { Autopilot::Mode::Right, SoundEffects::kRight, SoundEffects::kWrong },
+        { Autopilot::Mode::Wrong, SoundEffects::kWrong, SoundEffects::kRight },
+        { Autopilot::Mode::None, SoundEffects::kLifeLost, SoundEffects::kSwish },
     };
     for (const Case& c : cases) {
         Utility::setShouldPlaySounds(true);
