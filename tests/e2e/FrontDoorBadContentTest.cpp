@@ -13,7 +13,6 @@
 #include "screens/LicenceAgreement.h"
 #include "screens/MainMenuLayer.h"
 #include "screens/MainMenuScene.h"
-#include "screens/SelvaneSelectionScreen.h"
 #include "screens/SettingScreen.h"
 
 #include "engine/base/Log.h"
@@ -161,7 +160,7 @@ TEST(FrontDoorBadContent, AMissingPictureLeavesEachScreenWorkingAndIsNamedOnce)
         { "GenderSelectionScreen", 0, "levelSelectionBG.jpg", tap(GenderSelectionScreen::kFemale), isArena },
         { "GenderSelectionScreen", 0, "genMaleSelected.png", tap(GenderSelectionScreen::kMale), isArena },
         { "ArenaSelectionScreen", 0, "ChooseYourArena.png", tap(ArenaSelectionScreen::kArena1),
-            [] { return GameHarness::running<SelvaneSelectionScreen>() != nullptr; } },
+            front_door::leftTheArena },
         { "ArenaSelectionScreen", 0, "Arena1Selected.png", tap(ArenaSelectionScreen::kBack),
             [] { return GameHarness::running<GenderSelectionScreen>() != nullptr; } },
         { "SettingScreen", 0, "SettingBoard.png", tap(SettingScreen::kClose), isMenu },

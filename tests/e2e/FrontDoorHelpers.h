@@ -8,6 +8,7 @@
 #include "app/MessageBridge.h"
 #include "app/ScreenDirectory.h"
 #include "screens/LicenceAgreement.h"
+#include "screens/SelvaneSelectionScreen.h"
 
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
@@ -67,6 +68,14 @@ inline void dragTermsToTheEnd(GameHarness& game, LicenceAgreement* terms)
     }
     game.frames(120);
 }
+
+/// True once a chosen arena has led on: to the armory hub when the hub is in the chain; on this branch, which
+/// has no hub yet, straight to the subject-database screen.
+inline bool leftTheArena() { return GameHarness::running<SelvaneSelectionScreen>() != nullptr; }
+
+/// From the screen an arena leads to, on to the subject-database screen (the hub's play-now button, once the
+/// hub is in the chain; nothing to do on this branch).
+inline void onToTheSubjects(GameHarness&) {}
 
 /// True while a transition runs, with the scene it leads to.
 inline engine::Node* fadingTo()

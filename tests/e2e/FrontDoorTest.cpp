@@ -90,7 +90,8 @@ TEST(FrontDoor, ANewPlayerWalksFromPlayToAQuestionAndTheNextLaunchSkipsTheTermsA
     ASSERT_TRUE(game.tapTag(ArenaSelectionScreen::kArena1 + 2));
     EXPECT_EQ(Utility::getBg(), 3);
 
-    // The armory hub is not on this branch yet: the chain goes straight on to the subjects.
+    ASSERT_TRUE(front_door::leftTheArena());
+    front_door::onToTheSubjects(game);
     ASSERT_NE(GameHarness::running<SelvaneSelectionScreen>(), nullptr);
     ASSERT_TRUE(game.tapTag(SelvaneSelectionScreen::kPsychology));
     ASSERT_NE(GameHarness::running<SubjectSelectionScreen>(), nullptr);
@@ -121,6 +122,7 @@ TEST(FrontDoor, ANewPlayerWalksFromPlayToAQuestionAndTheNextLaunchSkipsTheTermsA
     ASSERT_TRUE(game.tapTag(GenderSelectionScreen::kFemale));
     EXPECT_EQ(Utility::getChar(), 2);
     ASSERT_TRUE(game.tapTag(ArenaSelectionScreen::kArena1 + 2));
+    front_door::onToTheSubjects(game);
     ASSERT_TRUE(game.tapTag(SelvaneSelectionScreen::kPsychology));
     ASSERT_TRUE(game.tapTag(SubjectSelectionScreen::kUpperGroup));
     ASSERT_TRUE(game.tapTag(LevelSelectionScreen::kButtonTagBase + 1));
@@ -224,7 +226,7 @@ TEST(FrontDoor, PickingALookOrAnArenaStoresItEvenWhenAlreadyChosenAndMovesOn)
     EXPECT_TRUE(store()->getBoolForKey("com.bg3", false)) << "building the screen grants the arenas again";
     ASSERT_TRUE(game.tapTag(ArenaSelectionScreen::kArena4));
     EXPECT_EQ(Utility::getBg(), 4);
-    EXPECT_NE(GameHarness::running<SelvaneSelectionScreen>(), nullptr);
+    EXPECT_TRUE(front_door::leftTheArena());
 }
 
 TEST(FrontDoor, BackButtonsChangeAtOnceAndBackKeysFadeForHalfASecond)
