@@ -1,16 +1,19 @@
-// Launch of the game: resource profile, design resolution, directories, audio start state,
+// Launch of the game: resource profile, design resolution, directories, audio start state and effects,
 // first-run defaults and the first scene.
 #include "app/GameApplication.h"
 
 #include "app/ResourceProfile.h"
+#include "data/SoundEffects.h"
 #include "data/Utility.h"
 #include "screens/MainMenuScene.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Menu.h"
 
 namespace {
 GameApplication* s_application = nullptr;
@@ -74,6 +77,14 @@ bool GameApplication::applicationDidFinishLaunching()
 
     audio->preloadBackgroundMusic("gameBgTheme.mp3");
     audio->preloadEffect("gamePlayTheme.mp3");
+    // The effects are short and few: loaded now, so that the first cut or tap sounds without a wait.
+    for (const char* effect : SoundEffects::kAll) {
+        audio->preloadEffect(effect);
+    }
+    // Every button of the game sounds the same tap, whichever screen it is on.
+    engine::NotificationCenter::getInstance()->addObserver(
+        nullptr, [](engine::Ref*) { Utility::playSoundEffect(SoundEffects::kTap); },
+        engine::kMenuItemActivatedNotification);
 
     director->runWithScene(menu);
 

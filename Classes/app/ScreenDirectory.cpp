@@ -7,10 +7,14 @@
 #include "play/AnswersDisplayer.h"
 #include "play/GameOverScreen.h"
 #include "play/GameScene.h"
+#include "screens/ArenaSelectionScreen.h"
+#include "screens/GenderSelectionScreen.h"
 #include "screens/Instructions.h"
 #include "screens/LevelSelectionScreen.h"
+#include "screens/LicenceAgreement.h"
 #include "screens/MainMenuScene.h"
 #include "screens/SelvaneSelectionScreen.h"
+#include "screens/SettingScreen.h"
 #include "screens/SubjectChoice.h"
 #include "screens/SubjectSelectionScreen.h"
 
@@ -31,6 +35,10 @@ const std::vector<Entry>& table()
 {
     static const std::vector<Entry> entries = {
         {"MainMenuScene", false, [](const ScreenRequest&) { return MainMenuScene::create(); }},
+        {"SettingScreen", false, [](const ScreenRequest&) { return SettingScreen::create(); }},
+        {"LicenceAgreement", false, [](const ScreenRequest&) { return LicenceAgreement::create(); }},
+        {"GenderSelectionScreen", false, [](const ScreenRequest&) { return GenderSelectionScreen::create(); }},
+        {"ArenaSelectionScreen", false, [](const ScreenRequest&) { return ArenaSelectionScreen::create(); }},
         {"SelvaneSelectionScreen", false, [](const ScreenRequest&) { return SelvaneSelectionScreen::create(); }},
         {"SubjectSelectionScreen", true, [](const ScreenRequest&) { return SubjectSelectionScreen::create(); }},
         {"LevelSelectionScreen", true,

@@ -151,6 +151,7 @@ void Utility::setBGMusicPlaying(bool on) { store()->setBoolForKey("bgMusicKey", 
 bool Utility::getBGMusicPlaying() { return store()->getBoolForKey("bgMusicKey", false); }
 bool Utility::shouldPlayBackgroundMusic() { return store()->getBoolForKey("music", false); }
 bool Utility::shouldPlaySounds() { return store()->getBoolForKey("sounds", false); }
+void Utility::setShouldPlaySounds(bool on) { store()->setBoolForKey("sounds", on); }
 void Utility::setMusicValue(float volume) { store()->setFloatForKey("Music_Value_", volume); }
 float Utility::getMusicValue() { return store()->getFloatForKey("Music_Value_", 1.0f); }
 void Utility::setSoundValue(float volume) { store()->setFloatForKey("Sound_Value_", volume); }

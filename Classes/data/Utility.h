@@ -106,7 +106,9 @@ public:
     static void setBGMusicPlaying(bool on);
     static bool getBGMusicPlaying();
     static bool shouldPlayBackgroundMusic();
+    /// The "sounds" switch of the player: sound effects play only while it is on.
     static bool shouldPlaySounds();
+    static void setShouldPlaySounds(bool on);
     static void setMusicValue(float volume);
     static float getMusicValue();
     static void setSoundValue(float volume);
@@ -150,6 +152,8 @@ public:
     static void playOrPauseMusic(const std::string& name);
     static void stopMusic();
     static void changeMusicVolume(float volume);
+    /// Plays the effect (a name of SoundEffects) when the "sounds" switch is on; nothing otherwise.
+    static void playSoundEffect(const char* file);
 
     /// The databases whose writable copy was checked in this process.
     static std::set<std::string> s_checkedCopies;

@@ -1,5 +1,5 @@
 // Shared services of the facade: catalogue names, sprite sheets, the frame-point file, tree pause and
-// resume, music rules, and the reset of the process-wide values.
+// resume, music rules, sound effects, and the reset of the process-wide values.
 #include "data/Utility.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -136,3 +136,10 @@ void Utility::playOrPauseMusic(const std::string& name)
 
 void Utility::stopMusic() { audio()->stopBackgroundMusic(); }
 void Utility::changeMusicVolume(float volume) { audio()->setBackgroundMusicVolume(volume); }
+
+void Utility::playSoundEffect(const char* file)
+{
+    if (file != nullptr && shouldPlaySounds()) {
+        audio()->playEffect(file);
+    }
+}

@@ -1,6 +1,7 @@
 // The play layer: set-up, the question cycle, the frame step with its world sweep, pause and exit.
 #include "play/GameLayer.h"
 
+#include "data/SoundEffects.h"
 #include "data/TableData.h"
 #include "data/Utility.h"
 #include "play/AnswersDisplayer.h"
@@ -243,6 +244,7 @@ void GameLayer::questionStep(float)
             m_lifeLostPending = false;
             Utility::livesCount -= 1;
             m_display->setLives(Utility::livesCount);
+            Utility::playSoundEffect(SoundEffects::kLifeLost);
         } else {
             // The miss after the last life ends the level.
             Utility::livesCount = 3;
@@ -303,6 +305,7 @@ void GameLayer::levelEnd()
     const int needed = static_cast<int>(static_cast<float>(questionCount()) * kPassMark);
     // A level without questions (its table is missing) cannot be passed.
     lastLevelEnd.passed = questionCount() > 0 && needed <= Utility::scoreCount;
+    Utility::playSoundEffect(lastLevelEnd.passed ? SoundEffects::kLevelPassed : SoundEffects::kLevelFailed);
     engine::Node* next = lastLevelEnd.passed ? static_cast<engine::Node*>(AnswersDisplayer::create())
                                              : static_cast<engine::Node*>(GameOverScreen::create(false));
     engine::Director::getInstance()->replaceScene(next);

@@ -2,6 +2,7 @@
 // answer and sending the pieces apart.
 #include "play/GameLayer.h"
 
+#include "data/SoundEffects.h"
 #include "data/TableData.h"
 #include "data/Utility.h"
 #include "play/Answer.h"
@@ -354,6 +355,8 @@ void GameLayer::splitPolygonSprite(PolygonSprite* node)
     } else {
         setPlateTexture(node, "iconWrongPlate.png");
     }
+    Utility::playSoundEffect(SoundEffects::kSwish);
+    Utility::playSoundEffect(right ? SoundEffects::kRight : SoundEffects::kWrong);
 
     const float density = fixture->GetDensity();
     const float friction = fixture->GetFriction();

@@ -60,11 +60,11 @@ bool PauseLayer::initWithGameLayer(GameLayer* layer)
         engine::MenuItemToggle::createWithCallback(handler, toggleState("Sound.png"), toggleState("SoundOff.png"));
     music->setTag(kMusic);
     music->setSelectedIndex(Utility::getBGMusicPlaying() ? 0 : 1);
-    // The second switch changes its picture only.
+    // The second switch turns the sound effects on and off.
     engine::MenuItemToggle* second =
         engine::MenuItemToggle::createWithCallback(handler, toggleState("music.png"), toggleState("MusicOff.png"));
     second->setTag(kSecondToggle);
-    second->setSelectedIndex(0);
+    second->setSelectedIndex(Utility::shouldPlaySounds() ? 0 : 1);
 
     engine::MenuItemSprite* home = engine::MenuItemSprite::createWithPressedLook("HomeIcon.png", handler);
     home->setTag(kHome);
@@ -107,6 +107,9 @@ void PauseLayer::menuCallBack(engine::Ref* sender)
         Utility::changeMusicVolume(on ? 1.0f : 0.0f);
         break;
     }
+    case kSecondToggle:
+        Utility::setShouldPlaySounds(!Utility::shouldPlaySounds());
+        break;
     case kHome:
         layer->removePauseLayer();
         engine::Director::getInstance()->replaceScene(MainMenuScene::create());

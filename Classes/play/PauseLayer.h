@@ -1,5 +1,6 @@
-// The pause overlay laid over a running level: a translucent layer with resume, the music switch and the
-// ways out to the subject screen and the main menu, and a visit to the armory that comes back to the level.
+// The pause overlay laid over a running level: a translucent layer with resume, the music and sound-effect
+// switches, the ways out to the subject screen and the main menu, and a visit to the armory that comes back to
+// the level.
 #pragma once
 
 #include "engine/scene/LayerColor.h"

@@ -1,6 +1,9 @@
 // Tap-only buttons on a paged layer.
 #include "screens/ScrollLayerButton.h"
 
+#include "data/SoundEffects.h"
+#include "data/Utility.h"
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Touch.h"
@@ -82,6 +85,7 @@ void ScrollLayerButton::ccTouchEnded(engine::Touch* touch, engine::Event*)
     if (m_armed && containsTouchLocation(touch)) {
         engine::log("touch ended");
         m_armed = false;
+        Utility::playSoundEffect(SoundEffects::kTap);
         if (m_selector) {
             m_selector(this);
         }

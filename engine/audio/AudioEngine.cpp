@@ -26,6 +26,7 @@ struct AudioEngine::Impl {
     float musicVolume = 1.0f;
     float effectsVolume = 1.0f;
     std::map<std::string, Mix_Chunk*> effects;
+    std::map<std::string, unsigned> playCounts;
     std::set<std::string> reported;
 
     void report(const std::string& file, const char* what)
@@ -291,8 +292,31 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop)
     if (chunk == nullptr) {
         return 0;
     }
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    return channel < 0 ? 0 : static_cast<unsigned>(channel) + 1;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) {
+        // Every channel is busy: the effect that has sounded longest gives way to the new one.
+        const int oldest = Mix_GroupOldest(-1);
+        if (oldest >= 0) {
+            Mix_HaltChannel(oldest);
+            channel = Mix_PlayChannel(oldest, chunk, loop ? -1 : 0);
+        }
+    }
+    if (channel < 0) {
+        return 0;
+    }
+    m_impl->playCounts[file] += 1;
+    return static_cast<unsigned>(channel) + 1;
+}
+
+unsigned AudioEngine::getEffectPlayCount(const std::string& file) const
+{
+    const auto it = m_impl->playCounts.find(file);
+    return it == m_impl->playCounts.end() ? 0 : it->second;
+}
+
+bool AudioEngine::isEffectPlaying(unsigned id) const
+{
+    return m_impl->device && id > 0 && Mix_Playing(static_cast<int>(id) - 1) != 0;
 }
 
 void AudioEngine::stopEffect(unsigned id)

@@ -32,13 +32,19 @@ public:
 
     void preloadEffect(const std::string& file);
     void unloadEffect(const std::string& file);
-    /// An id for stopEffect, 0 when nothing plays.
+    /// An id for stopEffect, 0 when nothing plays. When every channel is busy, the effect that has sounded
+    /// longest is stopped to make room.
     unsigned playEffect(const std::string& file, bool loop = false);
     void stopEffect(unsigned id);
     void stopAllEffects();
     void setEffectsVolume(float volume);
     float getEffectsVolume() const;
     bool isEffectLoaded(const std::string& file) const;
+    /// How many times the file was started on a mixer channel (missing files and a missing device start
+    /// nothing), since the engine was opened.
+    unsigned getEffectPlayCount(const std::string& file) const;
+    /// True while the effect started under the id still sounds.
+    bool isEffectPlaying(unsigned id) const;
 
     /// True when an audio device is open.
     bool hasDevice() const;

@@ -29,8 +29,10 @@ public:
     int compare(const char* other) const;
     void setString(const std::string& text) { m_text = text; }
 
-private:
+protected:
     explicit String(std::string text) : m_text(std::move(text)) {}
+
+private:
     std::string m_text;
 };
 

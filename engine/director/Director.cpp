@@ -96,6 +96,12 @@ void Director::replaceScene(Node* scene)
         logWarning("Director::replaceScene: null scene ignored");
         return;
     }
+    // The screen under a running transition is already leaving: a second tap on its button (or a second
+    // back key) must not start another change. The first one goes on and ends on one new scene.
+    if (isTransitionRunning()) {
+        log("Director::replaceScene: a transition is running; the change asked for meanwhile is dropped");
+        return;
+    }
     // Only the last of several replacements asked for in one frame is entered.
     if (!m_pending.empty() && m_pending.back().op == SceneOp::Replace) {
         m_pending.back().scene = scene;
@@ -116,6 +122,13 @@ void Director::pushScene(Node* scene)
 void Director::popScene()
 {
     queueScene(SceneOp::Pop, nullptr);
+}
+
+bool Director::isTransitionRunning() const
+{
+    if (m_stack.empty()) return false;
+    const auto* transition = dynamic_cast<const TransitionScene*>(m_stack.back().get());
+    return transition != nullptr && !transition->isFinished();
 }
 
 void Director::transitionFinished(TransitionScene* transition)

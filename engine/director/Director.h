@@ -36,7 +36,8 @@ public:
     /// Starts with the scene, or replaces the running one.
     void runWithScene(Node* scene);
     /// Old scene: onExitTransitionDidStart, onExit, cleanup; new one: onEnter, onEnterTransitionDidFinish.
-    /// A transition scene runs between the two. A change requested during a transition finishes it first.
+    /// A transition scene runs between the two. While one runs, further replacements are dropped (one log
+    /// line): the scene it leaves keeps taking touches and keys, but cannot start a second change.
     void replaceScene(Node* scene);
     /// The running scene exits (no cleanup) and stays below the new one.
     void pushScene(Node* scene);
@@ -48,6 +49,8 @@ public:
     /// True for a node of a scene that waits below the running one in the stack (pushed over, not exited
     /// with cleanup); such nodes take no new touches.
     bool isInWaitingScene(const Node* node) const;
+    /// True while a transition is the running scene and has not finished its effect.
+    bool isTransitionRunning() const;
     /// True while a scene change is waiting for the end of the frame.
     bool hasPendingSceneChange() const { return !m_pending.empty(); }
     /// Applies queued scene changes now (outside callbacks only; mainLoop does this itself).

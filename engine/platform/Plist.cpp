@@ -22,6 +22,22 @@ namespace {
 // Deeper nesting than any real content: refuse it rather than recurse off the stack.
 constexpr int kMaxDepth = 64;
 
+/// A value that was not a string in the file, kept as its text (so text readers go on working) with its kind.
+class TypedText : public String {
+public:
+    static TypedText* create(const std::string& text, const char* kind)
+    {
+        auto* value = new TypedText(text, kind);
+        value->autorelease();
+        return value;
+    }
+    const char* kind() const { return m_kind; }
+
+private:
+    TypedText(const std::string& text, const char* kind) : String(text), m_kind(kind) {}
+    const char* m_kind;
+};
+
 std::string realText(double value)
 {
     char buffer[64];
@@ -81,23 +97,23 @@ Ref* convert(plist_t node, int depth)
     case PLIST_BOOLEAN: {
         uint8_t value = 0;
         plist_get_bool_val(node, &value);
-        return String::create(value ? "true" : "false");
+        return TypedText::create(value ? "true" : "false", "boolean");
     }
     case PLIST_UINT: {
         uint64_t value = 0;
         plist_get_uint_val(node, &value);
         // Negative integers come back two's-complement encoded in the unsigned value.
-        return String::create(std::to_string(static_cast<int64_t>(value)));
+        return TypedText::create(std::to_string(static_cast<int64_t>(value)), "integer");
     }
     case PLIST_REAL: {
         double value = 0;
         plist_get_real_val(node, &value);
-        return String::create(realText(value));
+        return TypedText::create(realText(value), "real");
     }
     case PLIST_DATE: {
         int32_t sec = 0, usec = 0;
         plist_get_date_val(node, &sec, &usec);
-        return String::create(std::to_string(sec));
+        return TypedText::create(std::to_string(sec), "date");
     }
     case PLIST_DATA: {
         char* data = nullptr;
@@ -105,7 +121,7 @@ Ref* convert(plist_t node, int depth)
         plist_get_data_val(node, &data, &length);
         std::string bytes = data ? std::string(data, static_cast<std::size_t>(length)) : std::string();
         std::free(data);
-        return String::create(bytes);
+        return TypedText::create(bytes, "data");
     }
     default: return String::create("");
     }
@@ -155,6 +171,15 @@ T* rootFromFile(const std::string& name, plist_type wanted, const char* kind)
 }
 
 } // namespace
+
+const char* typeOf(const Ref* value)
+{
+    if (const auto* typed = dynamic_cast<const TypedText*>(value)) return typed->kind();
+    if (dynamic_cast<const String*>(value)) return "string";
+    if (dynamic_cast<const Dictionary*>(value)) return "dictionary";
+    if (dynamic_cast<const Array*>(value)) return "array";
+    return "";
+}
 
 Dictionary* dictionaryFromFile(const std::string& name)
 {

@@ -6,7 +6,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
+#include "engine/director/NotificationCenter.h"
 #include "engine/director/Touch.h"
+#include "engine/scene/ScrollView.h"
 
 namespace engine {
 
@@ -140,6 +142,11 @@ bool Menu::ccTouchBegan(Touch* touch, Event* event)
         if (!n->isVisible()) {
             return false;
         }
+        // A button scrolled out of a clipping view is not drawn there, so it cannot be pressed there either.
+        auto* view = dynamic_cast<ScrollView*>(n);
+        if (view != nullptr && view->isClippingToBounds() && !view->getViewRect().containsPoint(touch->getLocation())) {
+            return false;
+        }
     }
     m_selectedItem = itemForTouch(touch);
     if (m_selectedItem == nullptr) {
@@ -177,6 +184,9 @@ void Menu::ccTouchEnded(Touch* touch, Event* event)
     m_selectedItem = nullptr;
     if (item) {
         item->unselected();
+        if (item->isEnabled()) {
+            NotificationCenter::getInstance()->post(kMenuItemActivatedNotification, item.get());
+        }
         item->activate();
     }
 }

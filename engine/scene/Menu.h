@@ -12,6 +12,9 @@ class Array;
 
 /// Handler priority of menus: below every other handler, so buttons are asked first.
 inline constexpr int kMenuHandlerPriority = -128;
+/// Posted through the notification centre, with the item, just before a finger lifted on an enabled item
+/// activates it (a game plays its button sound on it).
+inline constexpr const char* kMenuItemActivatedNotification = "menu_item_activated";
 
 /// Holds its items as children. Placed at the window centre by default, positioning by its origin, so item
 /// positions are relative to the centre. A touch that starts on an enabled, visible item selects it; lifting

@@ -4,6 +4,8 @@
 #include "BuildSettings.h"
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionScene.h"
 #include "engine/platform/FileUtils.h"
 
 #include <SDL.h>
@@ -44,27 +46,6 @@ bool parseScore(const std::string& text, long long& score)
     return !text.empty() && error == std::errc() && end == last && score >= 0;
 }
 
-bool askWithDialog(void* window, const std::string& title, const std::string& question)
-{
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-    };
-    SDL_MessageBoxData box{};
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.window = static_cast<SDL_Window*>(window);
-    box.title = title.c_str();
-    box.message = question.c_str();
-    box.numbuttons = 2;
-    box.buttons = buttons;
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        engine::logWarning("bridge peer: cannot show the dialog (%s); staying in the game", SDL_GetError());
-        return false;
-    }
-    return pressed == 1;
-}
-
 /// The game's store page with the score attached, for the share pages.
 std::string storePageWithScore(const std::string& score)
 {
@@ -84,8 +65,8 @@ DesktopBridgePeer::DesktopBridgePeer()
         }
         return openInSystemBrowser(url);
     })
-    , m_asker([this](const std::string& title, const std::string& question) {
-        return askWithDialog(m_window, title, question);
+    , m_asker([this](const std::string& question, std::function<void(bool)> reply) {
+        showPrompt(question, std::move(reply));
     })
     , m_notifier([this](const std::string& title, const std::string& text) {
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
@@ -138,10 +119,44 @@ void DesktopBridgePeer::receiveFromGame(const std::string& json)
 
 void DesktopBridgePeer::quitGame()
 {
-    const bool quit = isHeadless() || m_asker("Slice Quiz", "Do you want to quit the game?");
-    if (quit) {
-        MessageBridge::handleIncoming(MessageBridge::envelope("backClicListener", nullptr));
+    m_asker(kQuitQuestion, [](bool yes) {
+        if (yes) {
+            MessageBridge::handleIncoming(MessageBridge::envelope("backClicListener", nullptr));
+        }
+    });
+}
+
+QuitPrompt* DesktopBridgePeer::getPrompt() const
+{
+    return m_prompt && m_prompt->isRunning() && !m_prompt->isAnswered() ? m_prompt.get() : nullptr;
+}
+
+bool DesktopBridgePeer::answerPrompt(bool quit)
+{
+    QuitPrompt* prompt = getPrompt();
+    if (prompt == nullptr) {
+        return false;
     }
+    prompt->answer(quit);
+    return true;
+}
+
+void DesktopBridgePeer::showPrompt(const std::string& question, std::function<void(bool)> reply)
+{
+    if (getPrompt() != nullptr) {
+        return; // a second back key while the question is up: the one prompt answers both
+    }
+    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) {
+        scene = transition->getInScene(); // the transition goes away when it is done; the scene it shows stays
+    }
+    QuitPrompt* prompt = scene != nullptr ? QuitPrompt::create(question, std::move(reply)) : nullptr;
+    if (prompt == nullptr) {
+        engine::logWarning("bridge peer: no scene to ask over; staying in the game");
+        return;
+    }
+    scene->addChild(prompt, QuitPrompt::kZOrder);
+    m_prompt = prompt;
 }
 
 void DesktopBridgePeer::openPage(const std::string& url)

@@ -72,7 +72,13 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     callbacks.touchEnded = AppEntry::touchEnded;
     callbacks.touchCancelled = AppEntry::touchCancelled;
     callbacks.mouseWheel = AppEntry::mouseWheel;
-    callbacks.backKey = AppEntry::backKey;
+    // While the quit prompt shows, the keyboard answers it: Escape (the back key) says no, Enter yes.
+    callbacks.backKey = [] {
+        if (!peer()->answerPrompt(false)) {
+            AppEntry::backKey();
+        }
+    };
+    callbacks.confirmKey = [] { peer()->answerPrompt(true); };
     callbacks.enterBackground = AppEntry::enterBackground;
     callbacks.enterForeground = AppEntry::enterForeground;
     const bool quitAtLevelEnd = options.script.empty();

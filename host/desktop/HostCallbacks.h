@@ -19,7 +19,10 @@ struct HostCallbacks {
     std::function<void(int id, float x, float y)> touchCancelled;
     /// The mouse wheel over a frame pixel (y down); notches positive away from the player.
     std::function<void(float x, float y, float notches)> mouseWheel;
+    /// Escape, Backspace or the Android back key (an open quit prompt takes it as "no").
     std::function<void()> backKey;
+    /// Enter (an open quit prompt takes it as "yes"; otherwise nothing).
+    std::function<void()> confirmKey;
     std::function<void()> enterBackground;
     std::function<void()> enterForeground;
     /// True once the application asked to quit.

@@ -1,6 +1,6 @@
 // Mouse (left button) is touch 0; touch-screen fingers get ids from 1; the wheel scrolls what lies under the
-// pointer; Escape, Backspace and the Android back key are the back key; minimising the window sends the
-// application to the background.
+// pointer; Escape, Backspace and the Android back key are the back key, Enter the confirm key (both answer an
+// open quit prompt); minimising the window sends the application to the background.
 
 #include "InputMapper.h"
 
@@ -92,6 +92,9 @@ bool InputMapper::pumpEvents()
                 (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_BACKSPACE ||
                  event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
                 m_callbacks.backKey();
+            } else if (event.key.repeat == 0 && (event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                                                 event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+                m_callbacks.confirmKey();
             }
             break;
         default:

@@ -31,6 +31,7 @@ HostCallbacks makeHostCallbacks(const HostOptions&)
     callbacks.touchCancelled = [director](int id, float x, float y) { director->touchesCancelled(id, x, y); };
     callbacks.mouseWheel = [director](float x, float y, float notches) { director->mouseWheel(x, y, notches); };
     callbacks.backKey = [director]() { director->backKeyClicked(); };
+    callbacks.confirmKey = []() {};
     callbacks.enterBackground = [director]() { director->stopAnimation(); };
     callbacks.enterForeground = [director]() { director->startAnimation(); };
     callbacks.wantsQuit = [director]() { return director->isEnded(); };

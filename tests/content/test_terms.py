@@ -36,7 +36,8 @@ class TermsFile(unittest.TestCase):
 
     def test_covers_what_a_player_must_know(self):
         text = " ".join(self.terms.values()).lower()
-        for topic in ["free", "account", "purchases", "on your device", "personal data", "browser",
+        for topic in ["free", "account", "purchases", "on your device", "personal data", "sends nothing", "offline",
+                      "browser",
                       "leaderboard", "total score", "no warranty", "uninstall", "update these terms", "contact"]:
             with self.subTest(topic=topic):
                 self.assertIn(topic, text)

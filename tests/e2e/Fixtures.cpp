@@ -4,11 +4,14 @@
 #include "GameHarness.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/LabelBMFont.h"
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -31,6 +34,38 @@ void putFirstInSearch(GameHarness& game, const std::string& file, const std::str
         order.insert(order.begin(), dir);
         files->setSearchResolutionsOrder(order);
     }
+}
+
+HiddenContent::HiddenContent(GameHarness& game, const std::vector<std::string>& names)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    m_root = files->getResourceRoot();
+    const std::filesystem::path shadow = game.headless().dataDirectory() + "/shadow";
+    std::filesystem::remove_all(shadow);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root)) {
+        const std::filesystem::path relative = std::filesystem::relative(entry.path(), m_root);
+        if (entry.is_directory()) {
+            std::filesystem::create_directories(shadow / relative);
+        } else if (std::find(names.begin(), names.end(), entry.path().filename().string()) == names.end()) {
+            std::filesystem::create_directories((shadow / relative).parent_path());
+            std::filesystem::create_symlink(entry.path(), shadow / relative);
+        }
+    }
+    forgetLoadedContent();
+    files->setResourceRoot(shadow.string());
+}
+
+HiddenContent::~HiddenContent()
+{
+    forgetLoadedContent();
+    engine::FileUtils::getInstance()->setResourceRoot(m_root);
+}
+
+void HiddenContent::forgetLoadedContent()
+{
+    // Loaded pictures and fonts remember where they were found: under the other root from now on.
+    engine::TextureCache::reset();
+    engine::LabelBMFont::purgeCachedData();
 }
 
 std::string plistDictionary(const std::string& body)

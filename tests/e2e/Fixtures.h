@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class GameHarness;
 
@@ -17,6 +18,21 @@ template <typename Make>
 void putFirstInSearchWith(GameHarness& game, const std::string& file, Make make);
 /// The directory putFirstInSearch writes to (searched first once it has been used).
 std::string firstSearchDirectory(GameHarness& game);
+
+/// While it lives, the named content files are missing from the game's file lookup, as if the build had not made
+/// them: the lookup searches a copy of the content tree (links to every other file). Pictures and fonts already
+/// loaded are forgotten on both ends, so the next screen built asks for its files anew.
+class HiddenContent {
+public:
+    HiddenContent(GameHarness& game, const std::vector<std::string>& names);
+    ~HiddenContent();
+    HiddenContent(const HiddenContent&) = delete;
+    HiddenContent& operator=(const HiddenContent&) = delete;
+
+private:
+    static void forgetLoadedContent();
+    std::string m_root;
+};
 
 /// A property list of a dictionary with the body's keys and values.
 std::string plistDictionary(const std::string& body);

@@ -9,25 +9,40 @@
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
 
 GameHarness::GameHarness() : GameHarness(Options()) {}
 
-GameHarness::GameHarness(const Options& options)
+GameHarness::GameHarness(const Options& options) : m_options(options)
 {
     engine::Headless::Options headless;
     headless.frameSize = engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
     headless.designSize = headless.frameSize;
     m_headless = std::make_unique<engine::Headless>(headless);
     engine::FileUtils::getInstance()->setResourceRoot(SLICEQUIZ_ASSETS_DIR);
-    engine::random::seed(options.seed);
-    AppEntry::nativeInit(options.frameWidth, options.frameHeight);
-    if (options.draw) {
+    launch();
+}
+
+void GameHarness::launch()
+{
+    engine::random::seed(m_options.seed);
+    AppEntry::nativeInit(m_options.frameWidth, m_options.frameHeight);
+    if (m_options.draw) {
         engine::Director* director = engine::Director::getInstance();
-        director->setRenderer(engine::SdlRenderer::createHeadless(headless.frameSize, director->getWinSize()));
+        const engine::Size frame(static_cast<float>(m_options.frameWidth), static_cast<float>(m_options.frameHeight));
+        director->setRenderer(engine::SdlRenderer::createHeadless(frame, director->getWinSize()));
     }
+}
+
+void GameHarness::relaunch()
+{
+    AppEntry::shutdown();
+    engine::UserDefault::reset();
+    m_autopilot.reset();
+    launch();
 }
 
 GameHarness::~GameHarness()

@@ -31,6 +31,9 @@ public:
     explicit GameHarness(const Options& options);
     ~GameHarness();
 
+    /// Ends this run of the game and launches it again on the same data directory and window, as the next run
+    /// of the application would (the profile store is opened again from its file).
+    void relaunch();
     /// Starts a level after the launch steps, as the tester's shortcut does.
     bool startLevel(const std::string& subject, int level);
     /// One frame of 1/60 s, then the autopilot (if any) queues its touches.
@@ -75,6 +78,9 @@ public:
     engine::Image screenshot() const;
 
 private:
+    void launch();
+
+    Options m_options;
     std::unique_ptr<engine::Headless> m_headless;
     std::unique_ptr<Autopilot> m_autopilot;
 };

@@ -403,6 +403,13 @@ def setting_board(w, h, s, profile):
     return img
 
 
+def quit_board(w, h, s, profile):
+    """The desktop's quit question: a board with a plaque; the question and the buttons are laid on it."""
+    img = ui.board(w, h, title=None, seed=241)
+    ui.title_plaque(img, "QUIT?", w / 2, h * 0.05, w * 0.36, seed=242, th=h * 0.22)
+    return img
+
+
 def level_title(w, h, s, profile):
     """Title plaque of level selection: dark centre for the gold group name."""
     img = canvas(w, h)

@@ -1,4 +1,10 @@
-"""The three how-to-play pages: numbered steps on a parchment board and a small picture of play beside them."""
+"""The three how-to-play pages: each shows two or three large pictures of play, and under each a caption of a
+few words with its step number, for a player who has never seen the game.
+
+Page 1: read the question, swipe across the right plate. Page 2: both plates of a two-answer question, the
+point and coins of a right cut, the life a question with no cut costs. Page 3: the throw buttons, pause, and
+the 70% that passes a level.
+"""
 
 import math
 
@@ -10,26 +16,6 @@ import scenes
 import style as st
 import ui
 from ui import canvas
-
-PAGES = {
-    1: ("HOW TO PLAY", [
-        "Read the question in the bar at the top.",
-        "Four wooden plates slide in, one answer on each.",
-        "Swipe across the plate with the right answer to cut it.",
-        "Some questions have two right answers: cut both!",
-    ]),
-    2: ("THROW WEAPONS", [
-        "While the plates hover, tap a weapon button at the bottom right.",
-        "The weapon flies to the right answer and cuts it for you.",
-        "The number on each button tells how many you have left.",
-    ]),
-    3: ("LIVES AND PASSING", [
-        "No plate cut in a question? It costs one of your 3 lives.",
-        "Every right cut scores 1 point and 20 coins.",
-        "Answer 70% of the questions right to pass the level.",
-        "Then you read its key facts and its level button turns green.",
-    ]),
-}
 
 ANSWERS = ["Heart", "Lungs", "Liver", "Brain"]
 QUESTION = "Which organ pumps blood around the body?"
@@ -120,95 +106,253 @@ def finger_at(img, x, y, w, s):
     img.alpha_composite(finger, (int(x - fw * 0.32), int(y - fw * 1.25 * 0.06)))
 
 
-def illustration_1(w, h, s):
-    img, rects = mini_play(w, h, s, cut=0)
-    x0, y0, x1, y1 = rects[0]
-    # The swipe went up through the plate along its cut, from lower left to upper right.
-    sx, sy = x0 + (x1 - x0) * 0.36, y1 + h * 0.14
-    ex, ey = x0 + (x1 - x0) * 0.62, y0 - h * 0.1
+def play_view(w, h, s, question=QUESTION, answers=ANSWERS, cut=(), bar_frac=0.15):
+    """Play at a size where its words can be read: arena, question bar with the pause button, plates."""
+    img = scenes.bamboo_forest(w, h).convert("RGBA")
+    bh = h * bar_frac
+    bar = draw.question_bar(int(w - 12), int(bh), s, "iPad")
+    img.alpha_composite(bar, (6, 4))
+    pause = draw.pause_button(int(bh * 0.7), int(bh * 0.7), s, "iPad")
+    img.alpha_composite(pause, (int(6 + bh * 0.12), int(4 + bh * 0.15)))
+    size = max(10, int(bh * 0.26))
+    lines = st.wrap(question, size, w - bh * 0.95 - w * 0.07)[:2]
+    for j, line in enumerate(lines):
+        y = 4 + bh / 2 + (j - (len(lines) - 1) / 2) * size * 1.15
+        st.plain_text(img, (bh * 0.95, y), line, size, fill=st.CREAM, anchor="lm")
+    n = len(answers)
+    pw, ph = w * 0.94 / n - w * 0.01, h * 0.2
+    rects = []
+    for k in range(n):
+        x, y = w * 0.03 + k * (pw + w * 0.01), bh + h * 0.12
+        pl = plate(pw, ph, answers[k], 400 + k, s)
+        m = (pl.size[0] - int(pw)) // 2
+        if k in cut:
+            cut_plate(img, pl, x - m, y - m, s)
+        else:
+            img.alpha_composite(pl, (int(x - m), int(y - m)))
+        rects.append((x, y, x + pw, y + ph))
+    return img, rects, bh
+
+
+def spotlight(img, box, r, s):
+    """Dims everything but the box, which gets a gold ring: look here."""
+    w, h = img.size
+    shade = Image.new("RGBA", (w, h), (0, 0, 0, 150))
+    hole = Image.new("L", (w, h), 255)
+    x0, y0, x1, y1 = box
+    ImageDraw.Draw(hole).rounded_rectangle((x0, y0, x1, y1), radius=int(r), fill=0)
+    shade.putalpha(Image.eval(hole, lambda v: v * 150 // 255))
+    img.alpha_composite(shade)
+    ring = canvas(w, h)
+    ImageDraw.Draw(ring).rounded_rectangle((x0, y0, x1, y1), radius=int(r), outline=st.GOLD + (255,),
+                                           width=max(3, int(5 * s)))
+    img.alpha_composite(ring.filter(ImageFilter.GaussianBlur(max(2, 4 * s))))
+    img.alpha_composite(ring)
+
+
+def eye(img, cx, cy, r):
+    """An open eye: reading."""
+    w, h = img.size
+    pts = [(cx - r + 2 * r * i / 40, cy - 0.55 * r * math.sin(math.pi * i / 40)) for i in range(41)]
+    pts += [(cx + r - 2 * r * i / 40, cy + 0.55 * r * math.sin(math.pi * i / 40)) for i in range(1, 40)]
+    ui.stamp(img, ui.poly_mask((w, h), pts), fill=st.CREAM, outline=st.OUTLINE, width=max(2, int(r * 0.08)))
+    ui.stamp(img, ui.ellipse_mask((w, h), (cx - r * 0.42, cy - r * 0.42, cx + r * 0.42, cy + r * 0.42)),
+             fill=(70, 120, 170), outline=st.OUTLINE, width=max(2, int(r * 0.06)), shadow=False)
+    ui.stamp(img, ui.ellipse_mask((w, h), (cx - r * 0.2, cy - r * 0.2, cx + r * 0.2, cy + r * 0.2)), fill=st.INK,
+             outline=st.INK, width=1, shadow=False)
+
+
+def heart(img, cx, cy, r, lost=False, s=1.0):
+    w, h = img.size
+    pts = []
+    for i in range(60):
+        t = i / 60 * 2 * math.pi
+        hx = 16 * math.sin(t) ** 3
+        hy = -(13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t))
+        pts.append((cx + hx * r / 16, cy + hy * r / 16))
+    ui.stamp(img, ui.poly_mask((w, h), pts), fill=(90, 80, 80) if lost else st.CRIMSON, outline=st.OUTLINE,
+             width=max(2, int(3 * s)))
+    if lost:
+        st.cross(img, cx, cy, r * 1.5, color=st.CREAM)
+
+
+def coin(img, cx, cy, r, s=1.0):
+    w, h = img.size
+    ui.stamp(img, ui.ellipse_mask((w, h), (cx - r, cy - r, cx + r, cy + r)), fill=st.GOLD, outline=st.OUTLINE,
+             width=max(2, int(3 * s)))
+    st.outlined_text(img, (cx, cy), "$", int(r * 1.2), fill=(250, 230, 150), stroke=1, shadow=False)
+
+
+def hud_plaque(img, cx, cy, pw, ph, text, s):
+    """The score strip's plaque as play shows it, with one line of it."""
+    p = st.wood_panel(int(pw), int(ph), seed=101, tone="oak", radius=int(ph * 0.28))
+    ui.inset(p, (8, 7, int(pw) - 8, int(ph) - 7), int(ph * 0.18), st.INK, alpha=200, border=0)
+    p = ui.pad_shadow(p, 4, offset=(0, 2), blur=3)
+    img.alpha_composite(p, (int(cx - p.size[0] / 2), int(cy - p.size[1] / 2)))
+    st.outlined_text(img, (cx, cy), text, int(ph * 0.5), fill=st.CREAM, face="gothic")
+
+
+def swipe(img, x0, y0, x1, y1, h, s):
+    """A swipe up through the box, along its cut."""
+    sx, sy = x0 + (x1 - x0) * 0.36, y1 + h * 0.1
+    ex, ey = x0 + (x1 - x0) * 0.62, y0 - h * 0.07
     pts = [(sx + (ex - sx) * t, sy + (ey - sy) * t) for t in [i / 24 for i in range(25)]]
-    trail(img, pts, max(8, int(20 * s)))
-    finger_at(img, ex, ey, w * 0.12, s)
-    st.tick(img, x0 + (x1 - x0) * 0.5, y1 + h * 0.22, h * 0.13)
-    st.outlined_text(img, ((x0 + x1) / 2 + w * 0.14, y1 + h * 0.22), "RIGHT!", int(h * 0.06), fill=st.CREAM,
+    trail(img, pts, max(8, int(18 * s)))
+    return ex, ey
+
+
+def dotted_arc(img, sx, sy, tx, ty, lift, s):
+    d = ImageDraw.Draw(img)
+    n = 14
+    for i in range(1, n):
+        t = i / n
+        x = sx + (tx - sx) * t
+        y = sy + (ty - sy) * t - lift * math.sin(t * math.pi)
+        r = max(2, 4 * s)
+        d.ellipse((x - r, y - r, x + r, y + r), fill=(255, 240, 200, 230))
+
+
+def arrow_up_down(img, cx, cy, r, up=True, fill=st.CREAM):
+    """The chunky arrow of the icons, turned to point up or down."""
+    w, h = img.size
+    d = -1 if up else 1
+    pts = [(-0.9, -0.28), (0.05, -0.28), (0.05, -0.7), (0.95, 0.0), (0.05, 0.7), (0.05, 0.28), (-0.9, 0.28)]
+    ui.stamp(img, ui.poly_mask((w, h), [(cx + y * r, cy + d * x * r) for x, y in pts]), fill=fill,
+             width=max(2, int(r * 0.12)))
+
+
+def read_question(w, h, s):
+    img, rects, bh = play_view(w, h, s)
+    spotlight(img, (2, 0, w - 2, bh + 10), bh * 0.3, s)
+    eye(img, w * 0.5, bh + h * 0.55, min(w, h) * 0.16)
+    arrow_up_down(img, w * 0.5, bh + h * 0.33, h * 0.08, up=True)
+    return img
+
+
+def swipe_right(w, h, s):
+    img, rects, bh = play_view(w, h, s, cut=(0,))
+    x0, y0, x1, y1 = rects[0]
+    ex, ey = swipe(img, x0, y0, x1, y1, h, s)
+    finger_at(img, ex, ey, w * 0.13, s)
+    st.tick(img, (x0 + x1) / 2, y1 + h * 0.25, h * 0.15)
+    st.outlined_text(img, ((x0 + x1) / 2 + w * 0.2, y1 + h * 0.25), "RIGHT!", int(h * 0.07), fill=st.CREAM,
                      face="gothic")
     return img
 
 
-def illustration_2(w, h, s):
-    img, rects = mini_play(w, h, s)
-    # Throw buttons at the bottom right with their counts.
-    bw = int(h * 0.15)
-    bx = int(w - bw - w * 0.02)
-    for k, (cnt, glyph) in enumerate(((3, "star"), (1, "star"))):
-        by = int(h - (k + 1) * (bw + h * 0.02))
-        btn = draw.throw_button(bw, bw, s, "iPad")
-        img.alpha_composite(btn, (bx, by))
-        icons.shuriken(img, bx + bw * 0.48, by + bw * 0.52, bw * 0.26)
-        r = bw * 0.17
-        st.outlined_text(img, (bx + bw - r * 1.25, by + r * 1.05), str(cnt), int(bw * 0.24), fill=st.CREAM)
-    # Finger tapping the lower button.
-    finger_at(img, bx + bw * 0.45, h - bw * 0.55, w * 0.11, s)
-    # Flight path to the right plate.
+def two_answers(w, h, s):
+    img, rects, bh = play_view(w, h, s, question="Which TWO are in the chest?", answers=["Heart", "Lungs"],
+                               cut=(0, 1), bar_frac=0.2)
+    for x0, y0, x1, y1 in rects:
+        swipe(img, x0, y0, x1, y1, h, s)
+        st.tick(img, (x0 + x1) / 2, y1 + h * 0.2, h * 0.13)
+    return img
+
+
+def score_coins(w, h, s):
+    img = st.wood_texture(w, h, 63, (58, 38, 24), planks=2).convert("RGBA")
+    hud_plaque(img, w * 0.5, h * 0.14, w * 0.8, h * 0.13, "SCORE : 1", s)
+    st.tick(img, w * 0.3, h * 0.45, h * 0.2)
+    st.outlined_text(img, (w * 0.62, h * 0.45), "+1", int(h * 0.14), fill=st.GOLD_LIGHT)
+    coin(img, w * 0.3, h * 0.74, h * 0.085, s)
+    st.outlined_text(img, (w * 0.64, h * 0.74), "+20", int(h * 0.13), fill=st.GOLD_LIGHT)
+    return img
+
+
+def lose_life(w, h, s):
+    img = scenes.bamboo_forest(w, h).convert("RGBA")
+    # The plates leave with nothing cut.
+    pw, ph = w * 0.4, h * 0.13
+    for k, (fx, fy, name) in enumerate(((0.06, 0.08, "Heart"), (0.54, 0.16, "Liver"))):
+        pl = plate(pw, ph, name, 410 + k, s)
+        img.alpha_composite(pl, (int(w * fx), int(h * fy)))
+        cx = w * fx + pl.size[0] / 2
+        arrow_up_down(img, cx, h * fy + pl.size[1] + h * 0.06, h * 0.045, up=False)
+    for k in range(3):
+        heart(img, w * (0.22 + 0.28 * k), h * 0.6, min(w * 0.12, h * 0.09), lost=k == 2, s=s)
+    hud_plaque(img, w * 0.5, h * 0.86, w * 0.8, h * 0.13, "LIVES : 2", s)
+    return img
+
+
+def throw_weapon(w, h, s):
+    img, rects, bh = play_view(w, h, s, answers=["Heart", "Brain"], bar_frac=0.15)
+    bw = int(min(w, h) * 0.3)
+    bx, by = int(w - bw - w * 0.05), int(h - bw - h * 0.06)
+    img.alpha_composite(draw.throw_button(bw, bw, s, "iPad"), (bx, by))
+    icons.shuriken(img, bx + bw * 0.48, by + bw * 0.52, bw * 0.26)
+    r = bw * 0.15
+    st.outlined_text(img, (bx + bw - r * 1.45, by + r * 1.35), "3", int(bw * 0.22), fill=st.CREAM)
     x0, y0, x1, y1 = rects[0]
     tx, ty = (x0 + x1) / 2, (y0 + y1) / 2
-    sx, sy = bx + bw * 0.4, h - 2 * bw
-    d = ImageDraw.Draw(img)
-    n = 14
-    for i in range(n):
-        t = i / n
-        x = sx + (tx - sx) * t
-        y = sy + (ty - sy) * t - h * 0.25 * math.sin(t * math.pi)
-        r = max(2, 3.5 * s)
-        d.ellipse((x - r, y - r, x + r, y + r), fill=(255, 240, 200, 220))
-    icons.shuriken(img, tx + w * 0.03, y0 - h * 0.03, h * 0.05)
-    st.tick(img, tx, y1 + h * 0.1, h * 0.12)
+    dotted_arc(img, bx + bw * 0.3, by, tx, y1, h * 0.12, s)
+    icons.shuriken(img, tx + w * 0.1, y0 - h * 0.02, h * 0.06)
+    st.tick(img, tx, y1 + h * 0.12, h * 0.13)
+    finger_at(img, bx + bw * 0.5, by + bw * 0.6, w * 0.2, s)
     return img
 
 
-def illustration_3(w, h, s):
-    img = st.wood_texture(w, h, 63, (58, 38, 24), planks=2)
-    # Lives: two hearts and one lost.
-    y = h * 0.17
-    st.outlined_text(img, (w * 0.5, h * 0.06), "LIVES", int(h * 0.06), fill=st.CREAM, face="gothic")
-    for k in range(3):
-        cx = w * (0.3 + 0.2 * k)
-        lost = k == 2
-        heart_pts = []
-        for i in range(60):
-            t = i / 60 * 2 * math.pi
-            hx = 16 * math.sin(t) ** 3
-            hy = -(13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t))
-            heart_pts.append((cx + hx * h * 0.0042, y + hy * h * 0.0042))
-        m = ui.poly_mask((w, h), heart_pts)
-        ui.stamp(img, m, fill=(90, 80, 80) if lost else st.CRIMSON, outline=st.OUTLINE, width=max(2, int(3 * s)))
-        if lost:
-            st.cross(img, cx, y, h * 0.1, color=st.CREAM)
-    # Right cut: +1 point, +20 coins.
-    y2 = h * 0.42
-    st.tick(img, w * 0.14, y2, h * 0.11)
-    st.outlined_text(img, (w * 0.26, y2), "+1", int(h * 0.085), fill=st.GOLD_LIGHT, anchor="lm")
-    cx = w * 0.58
-    m = ui.ellipse_mask((w, h), (cx - h * 0.05, y2 - h * 0.05, cx + h * 0.05, y2 + h * 0.05))
-    ui.stamp(img, m, fill=st.GOLD, outline=st.OUTLINE, width=max(2, int(3 * s)))
-    st.outlined_text(img, (cx, y2), "$", int(h * 0.06), fill=(250, 230, 150), stroke=1, shadow=False)
-    st.outlined_text(img, (w * 0.66, y2), "+20", int(h * 0.085), fill=st.GOLD_LIGHT, anchor="lm")
-    cap = int(h * 0.045)
-    st.outlined_text(img, (w * 0.3, y2 + h * 0.09), "POINT", cap, fill=st.CREAM, face="gothic")
-    st.outlined_text(img, (w * 0.7, y2 + h * 0.09), "COINS", cap, fill=st.CREAM, face="gothic")
-    st.outlined_text(img, (w * 0.7, y + h * 0.1), "-1", cap, fill=st.CREAM, face="gothic")
-    # Pass mark and the green level button.
-    y3 = h * 0.72
-    st.outlined_text(img, (w * 0.27, y3), "70%", int(h * 0.12), fill=st.CREAM, face="gothic")
-    icons.arrow(img, w * 0.5, y3, h * 0.06)
-    bw, bh = int(w * 0.34), int(w * 0.34 * 64 / 150)
+def pause_play(w, h, s):
+    img, rects, bh = play_view(w, h, s, answers=["Heart", "Brain"], bar_frac=0.15)
+    pb = bh * 0.7
+    px, py = 6 + bh * 0.12, 4 + bh * 0.15
+    spotlight(img, (px - 6, py - 6, px + pb + 6, py + pb + 6), pb * 0.5, s)
+    finger_at(img, px + pb * 0.5, py + pb * 0.55, w * 0.2, s)
+    # What the tap opens: the pause panel with its play button.
+    pw, ph = w * 0.84, w * 0.84 * 290 / 660
+    panel = draw.pause_panel(int(pw), int(ph), s, "iPad")
+    img.alpha_composite(panel, (int((w - pw) / 2), int(h * 0.58)))
+    play = draw.round_icon(int(ph * 0.42), int(ph * 0.42), s, "iPad", glyph="play")
+    img.alpha_composite(play, (int(w / 2 - ph * 0.21), int(h * 0.58 + ph * 0.42)))
+    arrow_up_down(img, w * 0.5, h * 0.47, h * 0.05, up=False)
+    return img
+
+
+def pass_level(w, h, s):
+    img = st.wood_texture(w, h, 64, (58, 38, 24), planks=2).convert("RGBA")
+    st.outlined_text(img, (w * 0.5, h * 0.22), "70%", int(min(w * 0.3, h * 0.2)), fill=st.CREAM, face="gothic")
+    st.tick(img, w * 0.5, h * 0.4, h * 0.1)
+    arrow_up_down(img, w * 0.5, h * 0.56, h * 0.06, up=False)
+    bw = int(w * 0.7)
+    bh = int(bw * 60 / 150)
     btn = draw.level_button(bw, bh, s * 1.4, "iPad", cleared=True)
-    img.alpha_composite(btn, (int(w * 0.6), int(y3 - bh / 2)))
-    st.plain_text(img, (w * 0.6 + bw / 2, y3), "Level 1", int(bh * 0.3), fill=(70, 37, 1), anchor="mm")
+    img.alpha_composite(btn, (int((w - bw) / 2), int(h * 0.7)))
+    st.plain_text(img, (w / 2, h * 0.7 + bh / 2), "Level 1", int(bh * 0.3), fill=(70, 37, 1), anchor="mm")
     return img
 
 
-ILLUSTRATIONS = {1: illustration_1, 2: illustration_2, 3: illustration_3}
+# (caption, drawing, width weight) of each page's steps, left to right.
+PAGES = {
+    1: ("HOW TO PLAY", [("Read the question", read_question, 1.0),
+                        ("Swipe across the right answer", swipe_right, 1.0)]),
+    2: ("POINTS AND LIVES", [("Two answers? Cut both", two_answers, 1.0),
+                             ("Right: a point and 20 coins", score_coins, 1.0),
+                             ("Nothing cut: a life lost", lose_life, 1.0)]),
+    3: ("HELP AND PAUSE", [("Tap a weapon to throw it", throw_weapon, 1.0),
+                           ("Tap to pause", pause_play, 1.0),
+                           ("70% right passes", pass_level, 1.0)]),
+}
+
+
+def caption(img, box, number, text, s):
+    """The step's number in a jade badge and its words, as large as the box allows (two lines at most)."""
+    x0, y0, x1, y1 = box
+    size = int(34 * s)
+    badge = 0
+    while True:
+        badge = size * 0.72
+        lines = st.wrap(text, size, x1 - x0 - badge * 2.6, face="gothic")
+        if (len(lines) <= 2 and len(lines) * size * 1.15 <= y1 - y0) or size <= 16:
+            break
+        size -= 1
+    widest = max(st.text_size(line, size, "gothic")[0] for line in lines)
+    left = (x0 + x1) / 2 - (widest + badge * 2.6) / 2
+    cy = (y0 + y1) / 2
+    m = ui.ellipse_mask(img.size, (left, cy - badge, left + 2 * badge, cy + badge))
+    ui.stamp(img, m, fill=st.JADE, outline=st.OUTLINE, width=max(2, int(3 * s)), shadow=False)
+    st.outlined_text(img, (left + badge, cy), str(number), int(size * 0.95), fill=st.CREAM, shadow=False)
+    for j, line in enumerate(lines):
+        y = cy + (j - (len(lines) - 1) / 2) * size * 1.15
+        st.outlined_text(img, (left + badge * 2.6, y), line, size, fill=st.CREAM, face="gothic", anchor="lm")
 
 
 def instruction_page(w, h, s, profile, n):
@@ -218,36 +362,20 @@ def instruction_page(w, h, s, profile, n):
     ui.title_plaque(img, title, w / 2, h * 0.025, min(w * 0.5, 560 * s), seed=510 + n, th=h * 0.11,
                     text_color=st.GOLD_LIGHT)
     st.outlined_text(img, (w / 2, h * 0.17), f"PAGE {n} OF 3", int(20 * s), fill=st.CREAM, face="gothic")
-    # Steps board on the left.
-    bx0, by0, bx1, by1 = w * 0.03, h * 0.21, w * 0.5, h * 0.86
-    brd = ui.board(int(bx1 - bx0), int(by1 - by0), seed=520 + n, inner=(0.05, 0.05, 0.95, 0.95),
-                   inner_color="parchment", planks=0)
-    img.alpha_composite(brd, (int(bx0), int(by0)))
-    tx0 = bx0 + (bx1 - bx0) * 0.1
-    tx1 = bx1 - (bx1 - bx0) * 0.08
-    size = int(30 * s)
-    badge = size * 0.75
-    # Shrink the text until every step fits the board.
-    avail = (by1 - by0) * 0.82
-    while True:
-        blocks = [st.wrap(t, size, tx1 - tx0 - badge * 2.6) for t in steps]
-        total = sum(len(b) * size * 1.22 for b in blocks) + (len(blocks) - 1) * size * 0.7
-        if total <= avail or size <= 14:
-            break
-        size -= 1
-        badge = size * 0.75
-    y = by0 + (by1 - by0 - total) / 2
-    for k, lines in enumerate(blocks):
-        bcx, bcy = tx0 + badge, y + size * 0.6
-        m = ui.ellipse_mask((w, h), (bcx - badge, bcy - badge, bcx + badge, bcy + badge))
-        ui.stamp(img, m, fill=st.JADE, outline=st.OUTLINE, width=max(2, int(3 * s)), shadow=False)
-        st.outlined_text(img, (bcx, bcy), str(k + 1), int(size * 0.95), fill=st.CREAM, stroke=max(1, int(2 * s)),
-                         shadow=False)
-        for j, line in enumerate(lines):
-            st.plain_text(img, (tx0 + badge * 2.6, y + j * size * 1.22), line, size, fill=st.INK)
-        y += len(lines) * size * 1.22 + size * 0.7
-    # Picture on the right.
-    ix0, iy0, ix1, iy1 = w * 0.53, h * 0.24, w * 0.97, h * 0.83
-    pic = ILLUSTRATIONS[n](int(ix1 - ix0), int(iy1 - iy0), s)
-    framed(img, pic, (ix0, iy0, ix1, iy1), s)
+    # The steps side by side: a picture each, its caption on a dark band under it. The strip below stays clear
+    # for the screen's page dots (drawn a tenth of the height above the bottom edge).
+    mx, gap = w * 0.035, w * 0.03
+    top, bottom, band = h * 0.215, h * 0.855, h * 0.135
+    total = sum(weight for _, _, weight in steps)
+    room = w - 2 * mx - gap * (len(steps) - 1)
+    x = mx
+    for k, (text, drawing, weight) in enumerate(steps):
+        pw = room * weight / total
+        box = (x, top, x + pw, bottom - band)
+        pic = drawing(int(box[2] - box[0]), int(box[3] - box[1]), s)
+        framed(img, pic, box, s)
+        st.rounded_rect(img, (x - 4 * s, bottom - band + 8 * s, x + pw + 4 * s, bottom), int(14 * s),
+                        fill=(30, 18, 10, 200))
+        caption(img, (x + 6 * s, bottom - band + 10 * s, x + pw - 6 * s, bottom - 4 * s), k + 1, text, s)
+        x += pw + gap
     return img.convert("RGB")

@@ -91,10 +91,12 @@ PICTURES = [
     # Pause overlay
     P("Pause.png", "height", (660, 290), "pause_panel"),
     P("closeButton.png", "height", (72, 72), "round_icon", glyph="close"),
-    P("Sound.png", "height", (88, 88), "round_icon", glyph="sound"),
-    P("SoundOff.png", "height", (88, 88), "round_icon", glyph="sound_off"),
-    P("music.png", "height", (88, 88), "round_icon", glyph="music"),
-    P("MusicOff.png", "height", (88, 88), "round_icon", glyph="music_off"),
+    # The first switch of the menus ("Sound.png") is the music's, so it shows a note; the second ("music.png")
+    # switches the sound effects, so it shows a speaker.
+    P("Sound.png", "height", (88, 88), "round_icon", glyph="music"),
+    P("SoundOff.png", "height", (88, 88), "round_icon", glyph="music_off"),
+    P("music.png", "height", (88, 88), "round_icon", glyph="sound"),
+    P("MusicOff.png", "height", (88, 88), "round_icon", glyph="sound_off"),
     P("HomeIcon.png", "height", (88, 88), "round_icon", glyph="home"),
     P("Menu.png", "height", (88, 88), "round_icon", glyph="menu"),
     P("ArmoryIcon.png", "height", (88, 88), "round_icon", glyph="armory"),
@@ -133,6 +135,10 @@ PICTURES = [
     P("SettingBoard.png", "height", (640, 340), "setting_board"),
     P("Facebook.png", "height", (88, 88), "round_icon", glyph="f"),
     P("Twitter.png", "height", (88, 88), "round_icon", glyph="bird"),
+    # The desktop's quit prompt
+    P("QuitBoard.png", "height", (620, 320), "quit_board"),
+    P("YesButton.png", "height", (200, 84), "word", text="YES", tone="jade"),
+    P("NoButton.png", "height", (200, 84), "word", text="NO", tone="sienna"),
     # Gender and arena selection
     P("genderBG.png", "height", (680, 560), "gender_board"),
     P("genMale.png", "height", (250, 320), "gender_card", female=False),

@@ -20,7 +20,9 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "common"))
 import layout  # noqa: E402
 
 NAMES = os.path.join(HERE, "names.txt")
-ASSET_SUFFIXES = (".png", ".jpg", ".plist", ".fnt", ".mp3", ".sqlite")
+ASSET_SUFFIXES = (".png", ".jpg", ".plist", ".fnt", ".mp3", ".wav", ".sqlite")
+# Sources whose string literals name content: the game, and the desktop host's quit prompt.
+CODE_GLOBS = ("Classes/**/*.cpp", "Classes/**/*.h", "host/desktop/QuitPrompt.cpp")
 # Database file -> subject code of its review files "level_<code>_<level>.plist".
 DATABASES = {"db_psych.sqlite": 1, "db_bio.sqlite": 2, "db_physical.sqlite": 3}
 REVIEW = re.compile(r"^level_(\d+)_(\d+)\.plist$")
@@ -63,13 +65,13 @@ LITERAL = re.compile(r'(\+\s*)?"((?:[^"\\\n]|\\.)*)"(\s*\+)?')
 
 
 def code_literals(root=ROOT):
-    """String literals of the game's sources that name content: {literal: first "file:line" using it}.
+    """String literals of the game's (and the desktop host's) sources that name content: {literal: first "file:line" using it}.
 
     A literal joined to something else with "+" (prefix + "00.png") is only a piece of a name and is left out.
     """
     found = {}
-    for path in sorted(glob.glob(os.path.join(root, "Classes", "**", "*.cpp"), recursive=True)
-                       + glob.glob(os.path.join(root, "Classes", "**", "*.h"), recursive=True)):
+    paths = [p for pattern in CODE_GLOBS for p in glob.glob(os.path.join(root, pattern), recursive=True)]
+    for path in sorted(set(paths)):
         with open(path, encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
                 for before, lit, after in LITERAL.findall(line):

@@ -172,7 +172,7 @@ TEST(Director, FadeTransitionRunsBothScenesThenSwapsOnTheLastFrame)
     EXPECT_EQ(director->getRunningScene(), b);
 }
 
-TEST(Director, ReplacingDuringAFadeFinishesTheFirstCleanlyAndTheLaterOneWins)
+TEST(Director, AChangeAskedForDuringAFadeIsDroppedAndTheFadeEndsOnItsOwnScene)
 {
     Events events; // declared first: the engine's teardown still reports exits into it
     Headless engine;
@@ -186,15 +186,24 @@ TEST(Director, ReplacingDuringAFadeFinishesTheFirstCleanlyAndTheLaterOneWins)
     director->replaceScene(TransitionFade::create(1.0f, RecordingScene::create(&events, "B", &bGone)));
     engine.step(20);
     take(events);
-    // A second tap during the fade asks for another change.
+    ASSERT_TRUE(director->isTransitionRunning());
+    // A second tap on the leaving screen asks for another change, with a fade and without one.
     director->replaceScene(TransitionFade::create(1.0f, RecordingScene::create(&events, "C")));
+    director->replaceScene(RecordingScene::create(&events, "D"));
     engine.step();
-    EXPECT_EQ(take(events), (Events{"A:exit", "A:cleanup", "B:enterDone", "B:exitStart", "C:enter"}));
+    EXPECT_TRUE(take(events).empty()) << "the fade goes on undisturbed";
+    EXPECT_FALSE(director->hasPendingSceneChange());
+    engine.step(39); // frame 60 of the fade
+    EXPECT_EQ(take(events), (Events{"A:exit", "A:cleanup", "B:enterDone"}));
     EXPECT_TRUE(aGone);
-    engine.step(60);
-    EXPECT_EQ(take(events), (Events{"B:exit", "B:cleanup", "C:enterDone"}));
-    EXPECT_TRUE(bGone);
+    EXPECT_FALSE(director->isTransitionRunning());
     EXPECT_EQ(director->getSceneCount(), 1u);
+
+    // Once the fade is over, changes are taken again.
+    director->replaceScene(RecordingScene::create(&events, "E"));
+    engine.step();
+    EXPECT_EQ(take(events), (Events{"B:exitStart", "B:exit", "B:cleanup", "E:enter", "E:enterDone"}));
+    EXPECT_TRUE(bGone);
 }
 
 TEST(Director, ALayerCanBeHandedOverAsTheScene)

@@ -54,7 +54,18 @@ TEST_F(Plists, XmlAndBinaryFilesGiveTheSameObjects)
         EXPECT_STREQ(static_cast<String*>(items->objectAtIndex(2))->getCString(), "3.5") << name;
         // Insertion order of the file is kept.
         EXPECT_EQ(root->keys().front(), "title") << name;
+        // Every value still says what it was in the file, though scalars all read as text.
+        const std::pair<const char*, const char*> kinds[] = {
+            {"title", "string"}, {"count", "integer"}, {"negative", "integer"}, {"ratio", "real"},
+            {"enabled", "boolean"}, {"frames", "dictionary"}, {"items", "array"},
+        };
+        for (const auto& [key, kind] : kinds) {
+            EXPECT_STREQ(plist::typeOf(root->objectForKey(key)), kind) << name << " " << key;
+        }
+        EXPECT_STREQ(plist::typeOf(items->objectAtIndex(2)), "real") << name;
     }
+    EXPECT_STREQ(plist::typeOf(String::create("made here")), "string");
+    EXPECT_STREQ(plist::typeOf(nullptr), "");
     Array* rows = plist::arrayFromFile("rows.plist");
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(rows->count(), 2u);

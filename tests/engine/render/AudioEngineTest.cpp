@@ -124,11 +124,31 @@ TEST_F(AudioEngineTest, EffectsPreloadAndPlay)
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     audio->preloadEffect("tick.wav");
     EXPECT_TRUE(audio->isEffectLoaded("tick.wav"));
+    EXPECT_EQ(audio->getEffectPlayCount("tick.wav"), 0u) << "a preload plays nothing";
     const unsigned id = audio->playEffect("tick.wav");
     EXPECT_GT(id, 0u);
+    EXPECT_TRUE(audio->isEffectPlaying(id));
+    audio->playEffect("tick.wav");
+    EXPECT_EQ(audio->getEffectPlayCount("tick.wav"), 2u);
     audio->stopEffect(id);
+    EXPECT_FALSE(audio->isEffectPlaying(id));
     audio->unloadEffect("tick.wav");
     EXPECT_FALSE(audio->isEffectLoaded("tick.wav"));
+    EXPECT_FALSE(audio->isEffectPlaying(0)) << "0 is the id of nothing";
+}
+
+TEST_F(AudioEngineTest, WithEveryChannelBusyTheOldestEffectGivesWay)
+{
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    std::vector<unsigned> ids;
+    // Far more than the mixer's channels, all still sounding (the tone lasts half a second).
+    for (int i = 0; i < 40; ++i) {
+        ids.push_back(audio->playEffect("theme.wav"));
+        ASSERT_GT(ids.back(), 0u) << "effect " << i << " found a channel";
+    }
+    EXPECT_EQ(audio->getEffectPlayCount("theme.wav"), 40u);
+    EXPECT_TRUE(audio->isEffectPlaying(ids.back()));
+    audio->stopAllEffects();
 }
 
 TEST_F(AudioEngineTest, MissingOrBrokenFilesLogOnceAndPlayNothing)
@@ -141,6 +161,7 @@ TEST_F(AudioEngineTest, MissingOrBrokenFilesLogOnceAndPlayNothing)
             EXPECT_FALSE(audio->isBackgroundMusicPlaying()) << name;
             audio->preloadEffect(name);
             EXPECT_EQ(audio->playEffect(name), 0u) << name;
+            EXPECT_EQ(audio->getEffectPlayCount(name), 0u) << name;
         }
     }
     EXPECT_EQ(capture.countContaining("absent.mp3"), 1u);

@@ -1,8 +1,10 @@
 // Nodes seen through the director's frame loop with touches: a menu button's pressed look and priority,
-// a toggle, a clipped scroll view after a drag, nested clipping, and a fading motion streak.
+// a toggle, a clipped scroll view after a drag, nested clipping, a fading motion streak, a button clipped out of
+// its view, and the announcement of a pressed button.
 
 #include "RenderTestSupport.h"
 
+#include "engine/director/NotificationCenter.h"
 #include "engine/director/Touch.h"
 #include "engine/scene/ClippingRect.h"
 #include "engine/scene/DrawPoints.h"
@@ -14,6 +16,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -285,3 +290,77 @@ TEST_F(InteractiveNodesTest, MotionStreakFadesFromItsOldEndAndVanishes)
 }
 
 } // namespace
+
+TEST_F(InteractiveNodesTest, AButtonScrolledOutOfAClippingViewCannotBePressedThere)
+{
+    writePicture("button.png", solid(40, 20, {0, 200, 0, 255}));
+    engine::Scene* scene = run();
+    int presses = 0;
+    engine::MenuItemSprite* item = engine::MenuItemSprite::createWithPressedLook("button.png", [&](engine::Ref*) { ++presses; });
+    engine::Menu* menu = engine::Menu::create(item);
+    menu->setPosition(50, 50);
+    // A 100 x 60 view at (50, 70) over a taller column: the button at content y 50 sits below the view's bottom
+    // edge until the column is dragged up.
+    engine::ScrollView* view = engine::ScrollView::create(engine::Size(100, 60));
+    view->setDirection(engine::ScrollViewDirection::Vertical);
+    view->setContentSize(engine::Size(100, 200));
+    view->setPosition(50, 70);
+    view->addChild(menu);
+    scene->addChild(view);
+    view->setContentOffset(Vec2(0, -40));
+    frame();
+    auto* director = engine::Director::getInstance();
+    const auto tapAt = [&](Vec2 p) {
+        director->touchBeganInDesign(1, p);
+        frame();
+        director->touchEndedInDesign(1, p);
+        frame();
+    };
+    // On screen the button is at (100, 80) in the window, inside the view: it presses.
+    tapAt(Vec2(100, 80));
+    EXPECT_EQ(presses, 1);
+    // Moved down to (100, 60), below the view: not drawn there, not pressed there.
+    view->setContentOffset(Vec2(0, -60));
+    frame();
+    tapAt(Vec2(100, 62));
+    EXPECT_EQ(presses, 1);
+    // Without clipping it is drawn there, and pressed.
+    view->setClippingToBounds(false);
+    tapAt(Vec2(100, 62));
+    EXPECT_EQ(presses, 2);
+}
+
+TEST_F(InteractiveNodesTest, AnActivatedButtonIsAnnouncedBeforeItsCallBackAndADisabledOneIsNot)
+{
+    writePicture("button.png", solid(40, 20, {0, 200, 0, 255}));
+    engine::Scene* scene = run();
+    std::vector<std::string> events;
+    engine::MenuItemSprite* item =
+        engine::MenuItemSprite::createWithPressedLook("button.png", [&](engine::Ref*) { events.push_back("callback"); });
+    item->setTag(5);
+    scene->addChild(engine::Menu::create(item));
+    engine::NotificationCenter::getInstance()->addObserver(
+        scene,
+        [&](engine::Ref* sender) {
+            events.push_back("announced " + std::to_string(static_cast<engine::Node*>(sender)->getTag()));
+        },
+        engine::kMenuItemActivatedNotification);
+    auto* director = engine::Director::getInstance();
+    director->touchBeganInDesign(1, Vec2(100, 100));
+    director->touchEndedInDesign(1, Vec2(100, 100));
+    frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"announced 5", "callback"}));
+    // Slid off: neither.
+    director->touchBeganInDesign(2, Vec2(100, 100));
+    frame();
+    director->touchMovedInDesign(2, Vec2(10, 10));
+    director->touchEndedInDesign(2, Vec2(10, 10));
+    frame();
+    EXPECT_EQ(events.size(), 2u);
+    item->setEnabled(false);
+    director->touchBeganInDesign(3, Vec2(100, 100));
+    director->touchEndedInDesign(3, Vec2(100, 100));
+    frame();
+    EXPECT_EQ(events.size(), 2u);
+    engine::NotificationCenter::getInstance()->removeAllObservers(scene);
+}

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,9 +34,9 @@ protected:
             m_opened.push_back(url);
             return true;
         });
-        m_peer.setAsker([this](const std::string&, const std::string& question) {
+        m_peer.setAsker([this](const std::string& question, std::function<void(bool)> reply) {
             m_questions.push_back(question);
-            return m_answer;
+            reply(m_answer);
         });
         m_peer.setNotifier([this](const std::string&, const std::string& text) { m_notes.push_back(text); });
         MessageBridge::setPeer(&m_peer);
@@ -233,17 +234,16 @@ TEST_F(DesktopBridgePeerTest, QuitPromptAnswersWithTheBackCallback)
                                    });
     };
 
-    // Windowed, the player says no: no answer comes back and the game goes on.
-    int window = 0;
-    m_peer.setWindow(&window);
+    // The player says no: no answer comes back and the game goes on.
     m_answer = false;
     registerBack();
     send("quitGame");
     runFrames(2);
-    EXPECT_EQ(m_questions.size(), 1u);
+    ASSERT_EQ(m_questions.size(), 1u);
+    EXPECT_EQ(m_questions[0], DesktopBridgePeer::kQuitQuestion);
     EXPECT_FALSE(director->isEnded());
 
-    // Windowed, yes.
+    // Yes.
     m_answer = true;
     send("quitGame");
     EXPECT_FALSE(director->isEnded()) << "the answer arrives with the next frame";
@@ -253,21 +253,41 @@ TEST_F(DesktopBridgePeerTest, QuitPromptAnswersWithTheBackCallback)
     EXPECT_EQ(MessageBridge::registrationCount(), 0u);
 }
 
-TEST_F(DesktopBridgePeerTest, HeadlessQuitIsAnsweredAtOnce)
+TEST_F(DesktopBridgePeerTest, TheGamesOwnPromptIsLaidOverTheSceneAndAnsweredOnce)
 {
+    DesktopBridgePeer peer; // its own prompt, headless as in the tests and the tester's scripts
+    MessageBridge::setPeer(&peer);
     engine::Scene* scene = engine::Scene::create();
     engine::Node* menu = engine::Node::create();
     scene->addChild(menu);
     engine::Director::getInstance()->runWithScene(scene);
     runFrames(1);
-    bool answered = false;
+    int answers = 0;
     MessageBridge::addSelector("TestMenuSelectors", "backClicListener", menu,
-                               [&](engine::Node*, engine::Dictionary*) { answered = true; });
-    ASSERT_TRUE(m_peer.isHeadless());
+                               [&](engine::Node*, engine::Dictionary*) { ++answers; });
+    EXPECT_FALSE(peer.answerPrompt(true)) << "no prompt yet";
+
     send("quitGame");
+    ASSERT_NE(peer.getPrompt(), nullptr);
+    EXPECT_EQ(peer.getPrompt()->getParent(), scene);
+    send("quitGame");
+    EXPECT_EQ(scene->getChildren().size(), 2u) << "a second request while it shows adds no second prompt";
+
+    // No: the prompt goes, nothing is answered.
+    EXPECT_TRUE(peer.answerPrompt(false));
+    EXPECT_EQ(peer.getPrompt(), nullptr);
+    EXPECT_EQ(scene->getChildByTag(QuitPrompt::kPromptTag), nullptr);
+    runFrames(2);
+    EXPECT_EQ(answers, 0);
+
+    // Asked again, yes.
+    send("quitGame");
+    ASSERT_NE(peer.getPrompt(), nullptr);
+    EXPECT_TRUE(peer.answerPrompt(true));
+    EXPECT_FALSE(peer.answerPrompt(true)) << "answered once";
     runFrames(1);
-    EXPECT_TRUE(answered);
-    EXPECT_TRUE(m_questions.empty()) << "no dialog without a window";
+    EXPECT_EQ(answers, 1);
+    MessageBridge::setPeer(&m_peer);
 }
 
 TEST_F(DesktopBridgePeerTest, SystemBrowserGetsTheAddressAsOneArgumentWithoutAShell)
