@@ -321,8 +321,9 @@ int main()
         std::printf("exec to the first menu frame, in a window, median of %d\t%.1f\tms\n", kLaunches, windowGame);
         std::printf("the same for an empty SDL program in a window\t%.1f\tms\n", windowFloor);
         std::printf("window start-up / floor (goal < 1.3)\t%.2f\tx\n", windowGame / windowFloor);
+        // Fixed frames of 1/60 s, run as fast as the window lets them: the level ends well within 40000.
         const Run level = spawnAndTime({SLICEQUIZ_PROGRAM, "--window", "1024x768", "--subject", "bio", "--level", "1",
-                                        "--autopilot", "right", "--report-first-frame", "--seed", "3", "--assets",
+                                        "--autopilot", "right", "--frames", "40000", "--seed", "3", "--assets",
                                         SLICEQUIZ_ASSETS_DIR, "--data-dir",
                                         std::filesystem::temp_directory_path() / "slicequiz-bench-memory"},
                                        env);

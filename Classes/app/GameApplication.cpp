@@ -5,6 +5,7 @@
 #include "app/ResourceProfile.h"
 #include "data/SoundEffects.h"
 #include "data/Utility.h"
+#include "screens/MainMenuLayer.h"
 #include "screens/MainMenuScene.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -13,6 +14,7 @@
 #include "engine/director/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/ImageLoader.h"
 #include "engine/scene/Menu.h"
 
 namespace {
@@ -57,6 +59,9 @@ bool GameApplication::applicationDidFinishLaunching()
     engine::log("resource profile %s for a %.0fx%.0f surface", profile.name.c_str(), frame.width, frame.height);
 
     engine::FileUtils::getInstance()->setSearchResolutionsOrder(profile.directories);
+    // The front door's pictures are decoded on the loader's workers while the rest of the launch runs; building
+    // the menu takes them as they come.
+    engine::ImageLoader::getInstance()->prefetch(MainMenuLayer::picturesToLoad());
 
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     audio->setBackgroundMusicVolume(Utility::getMusicValue());

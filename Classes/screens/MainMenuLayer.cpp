@@ -34,6 +34,12 @@ void openPage(const char* address)
 
 } // namespace
 
+std::vector<std::string> MainMenuLayer::picturesToLoad()
+{
+    return {"mainMenuBG.png", "playButton.png", "settingIcon.png", "google_play.png", "HelpIcon.png", "Sound.png",
+            "SoundOff.png", "music.png", "MusicOff.png", "youtube.png", "facebook.png", "twitter.png", "pinterest.png"};
+}
+
 MainMenuLayer* MainMenuLayer::create()
 {
     auto* layer = new MainMenuLayer();

@@ -2,6 +2,9 @@
 // the row of social pages, and the back key that asks the platform side whether to quit.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
 
@@ -12,6 +15,8 @@ class Ref;
 
 class MainMenuLayer : public engine::Layer {
 public:
+    /// The pictures the front door draws, for start-up to have them decoded while it does the rest.
+    static std::vector<std::string> picturesToLoad();
     static MainMenuLayer* create();
     ~MainMenuLayer() override;
     /// Grants every arena, mask and weapon in the profile, then builds the menu.

@@ -1,4 +1,5 @@
-// SDL2_mixer behind the audio engine; state is kept even when no device could be opened.
+// SDL2_mixer behind the audio engine; state is kept even when no device could be opened. The device is opened,
+// and the sounds asked for meanwhile decoded, on a starter thread, so that the first frame waits for neither.
 
 #include "engine/audio/AudioEngine.h"
 
@@ -10,12 +11,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 struct AudioEngine::Impl {
+    /// Guards everything below: the device is opened, and the sounds asked for meanwhile are decoded, on a
+    /// thread of their own, so that the first frame does not wait for them.
+    std::mutex lock;
+    std::condition_variable settledChanged;
+    bool settled = false;
+    std::thread starter;
+    /// Asked for before the device settled, in order: (file, full path); the track first.
+    std::string queuedMusic;
+    std::string queuedMusicPath;
+    std::vector<std::pair<std::string, std::string>> queuedEffects;
+    /// The full path of the track the state says plays, found on the game's thread.
+    std::string musicPath;
+    std::set<std::string> unreadable;
+
     bool device = false;
     Mix_Music* music = nullptr;
     std::string musicFile;
@@ -97,6 +117,138 @@ struct AudioEngine::Impl {
         effects[file] = chunk;
         return chunk;
     }
+
+    /// Runs on the starter thread: opens the device, decodes what was asked for meanwhile, then plays what the
+    /// game's state says should play.
+    void start()
+    {
+        bool opened = false;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+            opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+            if (opened) {
+                Mix_AllocateChannels(16);
+            }
+        }
+        const std::string failure = opened ? std::string() : std::string(SDL_GetError());
+        std::unique_lock<std::mutex> guard(lock);
+        device = opened;
+        openFailure = failure;
+        decodeQueued(guard);
+        playTheState();
+        settled = true;
+        settledChanged.notify_all();
+    }
+
+    /// Runs on a decoder thread: the sounds asked for after the device settled.
+    void decodeLater()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        decodeQueued(guard);
+        settled = true;
+        settledChanged.notify_all();
+    }
+
+    /// Queues a sound to decode off the game's thread, starting a decoder when none runs.
+    void queue(std::unique_lock<std::mutex>& guard)
+    {
+        if (!settled) {
+            return; // the running thread takes it up
+        }
+        if (starter.joinable()) {
+            guard.unlock();
+            starter.join();
+            guard.lock();
+        }
+        settled = false;
+        starter = std::thread([this] { decodeLater(); });
+    }
+
+    /// Decodes the queue, the lock let go while each sound decodes.
+    void decodeQueued(std::unique_lock<std::mutex>& guard)
+    {
+        while (device && (!queuedMusic.empty() || !queuedEffects.empty())) {
+            if (!queuedMusic.empty()) {
+                const std::string file = queuedMusic;
+                const std::string path = queuedMusicPath;
+                queuedMusic.clear();
+                guard.unlock();
+                Mix_Music* loaded = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+                guard.lock();
+                if (loaded == nullptr) {
+                    unreadable.insert(file);
+                } else if (musicPlaying && music != nullptr) {
+                    Mix_FreeMusic(loaded); // the track that plays stays
+                } else {
+                    freeMusic();
+                    music = loaded;
+                    loadedMusicFile = file;
+                }
+                continue;
+            }
+            const auto [file, path] = queuedEffects.front();
+            queuedEffects.erase(queuedEffects.begin());
+            if (effects.count(file) != 0) {
+                continue;
+            }
+            guard.unlock();
+            Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+            guard.lock();
+            if (chunk == nullptr) {
+                unreadable.insert(file);
+            } else {
+                Mix_VolumeChunk(chunk, static_cast<int>(std::lround(effectsVolume * MIX_MAX_VOLUME)));
+                effects[file] = chunk;
+            }
+        }
+        queuedEffects.clear();
+        queuedMusic.clear();
+    }
+
+    /// Once the device is open: the volumes and the track the game's state says plays.
+    void playTheState()
+    {
+        if (device) {
+            Mix_VolumeMusic(static_cast<int>(std::lround(musicVolume * MIX_MAX_VOLUME)));
+            if (musicPlaying && !musicFile.empty()) {
+                Mix_Music* track = music != nullptr && loadedMusicFile == musicFile ? music : nullptr;
+                if (track == nullptr) {
+                    track = musicPath.empty() ? nullptr : Mix_LoadMUS(musicPath.c_str());
+                    if (track != nullptr) {
+                        freeMusic();
+                        music = track;
+                        loadedMusicFile = musicFile;
+                    } else {
+                        unreadable.insert(musicFile);
+                    }
+                }
+                if (track != nullptr && Mix_PlayMusic(track, musicLoops ? -1 : 1) == 0 && musicPaused) {
+                    Mix_PauseMusic();
+                }
+            }
+        }
+    }
+
+    /// Waits for the starter (the device settled), then says what it could not do, on the caller's thread.
+    void settle(std::unique_lock<std::mutex>& guard)
+    {
+        settledChanged.wait(guard, [&] { return settled; });
+        if (starter.joinable()) {
+            guard.unlock();
+            starter.join();
+            guard.lock();
+        }
+        if (!openFailure.empty()) {
+            logWarning("AudioEngine: no audio device (%s); playing silently", openFailure.c_str());
+            openFailure.clear();
+        }
+        for (const std::string& file : unreadable) {
+            report(file, "cannot be read");
+        }
+        unreadable.clear();
+    }
+
+    std::string openFailure;
 };
 
 namespace {
@@ -124,59 +276,71 @@ void AudioEngine::end()
 
 AudioEngine::AudioEngine() : m_impl(std::make_unique<Impl>())
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logWarning("AudioEngine: no audio (%s); playing silently", SDL_GetError());
-        return;
-    }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logWarning("AudioEngine: no audio device (%s); playing silently", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    m_impl->device = true;
-    Mix_AllocateChannels(16);
+    m_impl->starter = std::thread([impl = m_impl.get()] { impl->start(); });
 }
 
 AudioEngine::~AudioEngine()
 {
-    if (!m_impl->device) {
+    Impl& d = *m_impl;
+    std::unique_lock<std::mutex> guard(d.lock);
+    d.settle(guard);
+    if (!d.device) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mix_HaltChannel(-1);
-    m_impl->freeMusic();
-    for (auto& [file, chunk] : m_impl->effects) {
+    d.freeMusic();
+    for (auto& [file, chunk] : d.effects) {
         Mix_FreeChunk(chunk);
     }
-    m_impl->effects.clear();
+    d.effects.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void AudioEngine::waitUntilReady()
+{
+    std::unique_lock<std::mutex> guard(m_impl->lock);
+    m_impl->settle(guard);
+}
+
 bool AudioEngine::hasDevice() const
 {
+    std::unique_lock<std::mutex> guard(m_impl->lock);
+    m_impl->settle(guard);
     return m_impl->device;
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file)
 {
-    if (m_impl->musicPlaying && m_impl->loadedMusicFile != file) {
-        return; // loading would stop the track that plays
+    Impl& d = *m_impl;
+    std::unique_lock<std::mutex> guard(d.lock);
+    if (d.settled && (d.loadedMusicFile == file || (d.musicPlaying && d.loadedMusicFile != file))) {
+        return; // loaded already, or loading would stop the track that plays
     }
-    m_impl->loadMusic(file);
+    // Decoded off the game's thread (by the starter when the device is still opening).
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (path.empty()) {
+        d.report(file, "not found");
+        return;
+    }
+    d.queuedMusic = file;
+    d.queuedMusicPath = path;
+    d.queue(guard);
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop)
 {
     Impl& d = *m_impl;
-    stopBackgroundMusic();
-    if (FileUtils::getInstance()->fullPathForFilename(file).empty()) {
+    std::unique_lock<std::mutex> guard(d.lock);
+    stopMusicLocked();
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (path.empty()) {
         d.report(file, "not found");
         return;
     }
-    if (d.device) {
+    if (d.settled && d.device) {
         Mix_Music* music = d.loadMusic(file);
         if (music == nullptr) {
             return;
@@ -187,7 +351,9 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop)
             return;
         }
     }
+    // Before the device settles, this is the state the starter makes play.
     d.musicFile = file;
+    d.musicPath = path;
     d.musicPlaying = true;
     d.musicPaused = false;
     d.musicLoops = loop;
@@ -195,8 +361,14 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop)
 
 void AudioEngine::stopBackgroundMusic(bool releaseData)
 {
+    std::unique_lock<std::mutex> guard(m_impl->lock);
+    stopMusicLocked(releaseData);
+}
+
+void AudioEngine::stopMusicLocked(bool releaseData)
+{
     Impl& d = *m_impl;
-    if (d.device) {
+    if (d.settled && d.device) {
         Mix_HaltMusic();
         if (releaseData) {
             d.freeMusic();
@@ -210,10 +382,11 @@ void AudioEngine::stopBackgroundMusic(bool releaseData)
 void AudioEngine::pauseBackgroundMusic()
 {
     Impl& d = *m_impl;
+    std::unique_lock<std::mutex> guard(d.lock);
     if (!d.musicPlaying) {
         return;
     }
-    if (d.device) {
+    if (d.settled && d.device) {
         Mix_PauseMusic();
     }
     d.musicPaused = true;
@@ -222,10 +395,11 @@ void AudioEngine::pauseBackgroundMusic()
 void AudioEngine::resumeBackgroundMusic()
 {
     Impl& d = *m_impl;
+    std::unique_lock<std::mutex> guard(d.lock);
     if (!d.musicPlaying || !d.musicPaused) {
         return;
     }
-    if (d.device) {
+    if (d.settled && d.device) {
         Mix_ResumeMusic();
     }
     d.musicPaused = false;
@@ -233,7 +407,10 @@ void AudioEngine::resumeBackgroundMusic()
 
 void AudioEngine::rewindBackgroundMusic()
 {
-    if (m_impl->device && m_impl->musicPlaying) {
+    Impl& d = *m_impl;
+    std::unique_lock<std::mutex> guard(d.lock);
+    d.settle(guard);
+    if (d.device && d.musicPlaying) {
         Mix_RewindMusic();
     }
 }
@@ -241,40 +418,60 @@ void AudioEngine::rewindBackgroundMusic()
 bool AudioEngine::isBackgroundMusicPlaying() const
 {
     const Impl& d = *m_impl;
+    std::unique_lock<std::mutex> guard(m_impl->lock);
     if (!d.musicPlaying || d.musicPaused) {
         return false;
     }
-    // A track played once may have ended by itself.
-    return !d.device || Mix_PlayingMusic() != 0;
+    // A track played once may have ended by itself; before the device settles, it is about to start.
+    return !d.settled || !d.device || Mix_PlayingMusic() != 0;
 }
 
 const std::string& AudioEngine::getBackgroundMusicFile() const
 {
+    std::unique_lock<std::mutex> guard(m_impl->lock);
     return m_impl->musicFile;
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume)
 {
-    m_impl->musicVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (m_impl->device) {
-        Mix_VolumeMusic(static_cast<int>(std::lround(m_impl->musicVolume * MIX_MAX_VOLUME)));
+    Impl& d = *m_impl;
+    std::unique_lock<std::mutex> guard(d.lock);
+    d.musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (d.settled && d.device) {
+        Mix_VolumeMusic(static_cast<int>(std::lround(d.musicVolume * MIX_MAX_VOLUME)));
     }
 }
 
 float AudioEngine::getBackgroundMusicVolume() const
 {
+    std::unique_lock<std::mutex> guard(m_impl->lock);
     return m_impl->musicVolume;
 }
 
 void AudioEngine::preloadEffect(const std::string& file)
 {
-    m_impl->loadEffect(file);
+    Impl& d = *m_impl;
+    std::unique_lock<std::mutex> guard(d.lock);
+    if (d.settled && d.effects.count(file) != 0) {
+        return;
+    }
+    // Decoded off the game's thread (by the starter when the device is still opening).
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (path.empty()) {
+        d.report(file, "not found");
+        return;
+    }
+    d.queuedEffects.emplace_back(file, path);
+    d.queue(guard);
 }
 
 void AudioEngine::unloadEffect(const std::string& file)
 {
-    auto it = m_impl->effects.find(file);
-    if (it == m_impl->effects.end()) {
+    Impl& d = *m_impl;
+    std::unique_lock<std::mutex> guard(d.lock);
+    d.settle(guard);
+    auto it = d.effects.find(file);
+    if (it == d.effects.end()) {
         return;
     }
     for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
@@ -283,12 +480,15 @@ void AudioEngine::unloadEffect(const std::string& file)
         }
     }
     Mix_FreeChunk(it->second);
-    m_impl->effects.erase(it);
+    d.effects.erase(it);
 }
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop)
 {
-    Mix_Chunk* chunk = m_impl->loadEffect(file);
+    Impl& d = *m_impl;
+    std::unique_lock<std::mutex> guard(d.lock);
+    d.settle(guard);
+    Mix_Chunk* chunk = d.loadEffect(file);
     if (chunk == nullptr) {
         return 0;
     }
@@ -304,23 +504,28 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop)
     if (channel < 0) {
         return 0;
     }
-    m_impl->playCounts[file] += 1;
+    d.playCounts[file] += 1;
     return static_cast<unsigned>(channel) + 1;
 }
 
 unsigned AudioEngine::getEffectPlayCount(const std::string& file) const
 {
+    std::unique_lock<std::mutex> guard(m_impl->lock);
     const auto it = m_impl->playCounts.find(file);
     return it == m_impl->playCounts.end() ? 0 : it->second;
 }
 
 bool AudioEngine::isEffectPlaying(unsigned id) const
 {
+    std::unique_lock<std::mutex> guard(m_impl->lock);
+    m_impl->settle(guard);
     return m_impl->device && id > 0 && Mix_Playing(static_cast<int>(id) - 1) != 0;
 }
 
 void AudioEngine::stopEffect(unsigned id)
 {
+    std::unique_lock<std::mutex> guard(m_impl->lock);
+    m_impl->settle(guard);
     if (m_impl->device && id > 0) {
         Mix_HaltChannel(static_cast<int>(id) - 1);
     }
@@ -328,26 +533,32 @@ void AudioEngine::stopEffect(unsigned id)
 
 void AudioEngine::stopAllEffects()
 {
-    if (m_impl->device) {
+    std::unique_lock<std::mutex> guard(m_impl->lock);
+    if (m_impl->settled && m_impl->device) {
         Mix_HaltChannel(-1);
     }
 }
 
 void AudioEngine::setEffectsVolume(float volume)
 {
-    m_impl->effectsVolume = std::clamp(volume, 0.0f, 1.0f);
-    for (auto& [file, chunk] : m_impl->effects) {
-        Mix_VolumeChunk(chunk, static_cast<int>(std::lround(m_impl->effectsVolume * MIX_MAX_VOLUME)));
+    Impl& d = *m_impl;
+    std::unique_lock<std::mutex> guard(d.lock);
+    d.effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+    for (auto& [file, chunk] : d.effects) {
+        Mix_VolumeChunk(chunk, static_cast<int>(std::lround(d.effectsVolume * MIX_MAX_VOLUME)));
     }
 }
 
 float AudioEngine::getEffectsVolume() const
 {
+    std::unique_lock<std::mutex> guard(m_impl->lock);
     return m_impl->effectsVolume;
 }
 
 bool AudioEngine::isEffectLoaded(const std::string& file) const
 {
+    std::unique_lock<std::mutex> guard(m_impl->lock);
+    m_impl->settle(guard);
     return m_impl->effects.count(file) != 0;
 }
 

@@ -8,7 +8,8 @@ namespace engine {
 
 /// Process-wide. Files are found through FileUtils. Without an audio device it keeps its state (what plays,
 /// volumes) so the game's music rules still hold, and makes no sound. A missing or unreadable file logs its
-/// name once and plays nothing.
+/// name once and plays nothing. The device opens on a thread of its own: until it has, the preloads are queued
+/// and the music calls change the state the device takes up once open; the other calls wait for it.
 class AudioEngine {
 public:
     static AudioEngine* getInstance();
@@ -48,6 +49,8 @@ public:
 
     /// True when an audio device is open.
     bool hasDevice() const;
+    /// Waits until the device was opened (or found missing) and the sounds asked for were decoded.
+    void waitUntilReady();
 
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
@@ -55,6 +58,7 @@ public:
 
 private:
     AudioEngine();
+    void stopMusicLocked(bool releaseData = false);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
