@@ -27,6 +27,8 @@ struct AudioEngine::Impl {
     std::mutex lock;
     std::condition_variable settledChanged;
     bool settled = false;
+    /// The device was opened (or found missing) and took up the game's state: music calls act on it directly.
+    bool open = false;
     std::thread starter;
     /// Asked for before the device settled, in order: (file, full path); the track first.
     std::string queuedMusic;
@@ -134,8 +136,10 @@ struct AudioEngine::Impl {
         std::unique_lock<std::mutex> guard(lock);
         device = opened;
         openFailure = failure;
-        decodeQueued(guard);
+        // From here on the music calls act on the device at once; what they asked for so far plays now.
         playTheState();
+        open = true;
+        decodeQueued(guard);
         settled = true;
         settledChanged.notify_all();
     }
@@ -340,7 +344,7 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop)
         d.report(file, "not found");
         return;
     }
-    if (d.settled && d.device) {
+    if (d.open && d.device) {
         Mix_Music* music = d.loadMusic(file);
         if (music == nullptr) {
             return;
@@ -368,7 +372,7 @@ void AudioEngine::stopBackgroundMusic(bool releaseData)
 void AudioEngine::stopMusicLocked(bool releaseData)
 {
     Impl& d = *m_impl;
-    if (d.settled && d.device) {
+    if (d.open && d.device) {
         Mix_HaltMusic();
         if (releaseData) {
             d.freeMusic();
@@ -386,7 +390,7 @@ void AudioEngine::pauseBackgroundMusic()
     if (!d.musicPlaying) {
         return;
     }
-    if (d.settled && d.device) {
+    if (d.open && d.device) {
         Mix_PauseMusic();
     }
     d.musicPaused = true;
@@ -399,7 +403,7 @@ void AudioEngine::resumeBackgroundMusic()
     if (!d.musicPlaying || !d.musicPaused) {
         return;
     }
-    if (d.settled && d.device) {
+    if (d.open && d.device) {
         Mix_ResumeMusic();
     }
     d.musicPaused = false;
@@ -422,8 +426,8 @@ bool AudioEngine::isBackgroundMusicPlaying() const
     if (!d.musicPlaying || d.musicPaused) {
         return false;
     }
-    // A track played once may have ended by itself; before the device settles, it is about to start.
-    return !d.settled || !d.device || Mix_PlayingMusic() != 0;
+    // A track played once may have ended by itself; before the device is open, it is about to start.
+    return !d.open || !d.device || Mix_PlayingMusic() != 0;
 }
 
 const std::string& AudioEngine::getBackgroundMusicFile() const
@@ -437,7 +441,7 @@ void AudioEngine::setBackgroundMusicVolume(float volume)
     Impl& d = *m_impl;
     std::unique_lock<std::mutex> guard(d.lock);
     d.musicVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (d.settled && d.device) {
+    if (d.open && d.device) {
         Mix_VolumeMusic(static_cast<int>(std::lround(d.musicVolume * MIX_MAX_VOLUME)));
     }
 }
@@ -534,7 +538,7 @@ void AudioEngine::stopEffect(unsigned id)
 void AudioEngine::stopAllEffects()
 {
     std::unique_lock<std::mutex> guard(m_impl->lock);
-    if (m_impl->settled && m_impl->device) {
+    if (m_impl->open && m_impl->device) {
         Mix_HaltChannel(-1);
     }
 }

@@ -1,7 +1,9 @@
 // The worker pool that decodes pictures ahead of their use.
 #include "engine/render/ImageLoader.h"
 
+#include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
@@ -52,6 +54,8 @@ void ImageLoader::prefetch(const std::vector<std::string>& names)
 {
     FileUtils* files = FileUtils::getInstance();
     TextureCache* cache = TextureCache::getInstance();
+    const Renderer* renderer = Director::getInstance()->getRenderer();
+    const bool spans = renderer != nullptr && renderer->drawsWithPixelSpans();
     std::vector<std::shared_ptr<Job>> jobs;
     for (const std::string& name : names) {
         const std::string full = files->fullPathForFilename(name);
@@ -60,6 +64,7 @@ void ImageLoader::prefetch(const std::vector<std::string>& names)
         if (m_jobs.count(full) != 0) continue;
         auto job = std::make_shared<Job>();
         job->path = full;
+        job->spans = spans;
         m_jobs[full] = job;
         jobs.push_back(job);
     }
@@ -111,6 +116,12 @@ void ImageLoader::work()
         if (in) {
             std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             result.ok = result.image.initWithData(bytes);
+        }
+        if (result.ok && job->spans) {
+            // As the texture cache makes it: straight alpha. The solid core is found now, not in a frame.
+            auto spans = std::make_shared<const PixelSpans>(result.image, false);
+            spans->solidCore();
+            result.spans = std::move(spans);
         }
         {
             std::lock_guard<std::mutex> lock(m_mutex);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/render/Image.h"
+#include "engine/render/PixelSpans.h"
 
 #include <condition_variable>
 #include <deque>
@@ -32,6 +33,8 @@ public:
         /// False when the bytes could not be read or decoded.
         bool ok = false;
         Image image;
+        /// The picture's pixel runs, when the renderer draws with them (else null).
+        std::shared_ptr<const PixelSpans> spans;
     };
     /// The picture of a resolved path asked for earlier, waiting for its worker while it is still busy; nothing
     /// when it was never asked for (the caller decodes it itself).
@@ -46,6 +49,7 @@ public:
 private:
     struct Job {
         std::string path;
+        bool spans = false;
         bool done = false;
         Decoded result;
     };

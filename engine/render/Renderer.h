@@ -72,6 +72,9 @@ public:
 
     /// Forgets every uploaded texture (after a lost graphics context); textures upload again when next drawn.
     virtual void invalidateTextures() = 0;
+    /// True when pictures are drawn by the engine's own row code, which reads each picture's pixel runs
+    /// (PixelSpans): pictures decoded ahead of time then have their runs made ahead too.
+    virtual bool drawsWithPixelSpans() const { return false; }
 };
 
 } // namespace engine

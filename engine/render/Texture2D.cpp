@@ -84,6 +84,17 @@ bool Texture2D::initWithImage(Image image, bool premultipliedAlpha)
     return true;
 }
 
+void Texture2D::setPreparedSpans(std::shared_ptr<const PixelSpans> spans)
+{
+    m_preparedSpans = std::move(spans);
+    m_preparedVersion = m_contentVersion;
+}
+
+std::shared_ptr<const PixelSpans> Texture2D::getPreparedSpans() const
+{
+    return m_preparedVersion == m_contentVersion ? m_preparedSpans : nullptr;
+}
+
 void Texture2D::setImage(Image image, bool premultipliedAlpha)
 {
     m_image = std::move(image);

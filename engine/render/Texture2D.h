@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class PixelSpans;
+
 /// How new textures store their pixels; lower-depth formats quantise the colour at load.
 enum class PixelFormat { RGBA8888, RGB888, RGB565, RGBA4444, RGB5A1, A8 };
 
@@ -54,6 +56,10 @@ public:
 
     /// Raised on every pixel change, so backends know when their copy is stale.
     unsigned getContentVersion() const { return m_contentVersion; }
+    /// The pixel runs of the pixels as they are now, made ahead of time (off the main thread); the renderer takes
+    /// them instead of making them in the frame that first draws the texture. Dropped when the pixels change.
+    void setPreparedSpans(std::shared_ptr<const PixelSpans> spans);
+    std::shared_ptr<const PixelSpans> getPreparedSpans() const;
     /// Backend use only: the uploaded copy (owned by this texture).
     TextureHandle* getHandle() const { return m_handle.get(); }
     void setHandle(std::unique_ptr<TextureHandle> handle) const;
@@ -72,6 +78,8 @@ private:
     unsigned m_contentVersion = 0;
     std::string m_sourceFile;
     mutable std::unique_ptr<TextureHandle> m_handle;
+    std::shared_ptr<const PixelSpans> m_preparedSpans;
+    unsigned m_preparedVersion = 0;
 };
 
 } // namespace engine

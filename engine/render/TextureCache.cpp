@@ -66,9 +66,11 @@ Texture2D* TextureCache::addImage(const std::string& name)
     // Decoded ahead of time on a worker when it was asked for; else here and now.
     Image image;
     bool decoded = false;
+    std::shared_ptr<const PixelSpans> spans;
     if (std::optional<ImageLoader::Decoded> ready = ImageLoader::getInstance()->take(full)) {
         decoded = ready->ok;
         image = std::move(ready->image);
+        spans = std::move(ready->spans);
     } else {
         decoded = image.initWithData(FileUtils::getInstance()->getFileData(full));
     }
@@ -86,6 +88,10 @@ Texture2D* TextureCache::addImage(const std::string& name)
         m_failed.insert(name);
         logWarning("TextureCache: picture \"%s\" is empty", name.c_str());
         return nullptr;
+    }
+    // Runs made of the pixels as decoded hold for the texture only while its format left them as they were.
+    if (spans && texture->getPixelFormat() == PixelFormat::RGBA8888) {
+        texture->setPreparedSpans(std::move(spans));
     }
     texture->setSourceFile(full);
     m_textures[full] = texture;

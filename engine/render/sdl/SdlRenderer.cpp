@@ -400,6 +400,11 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, std::span<const Render
     d.batchScaled = scaled && wholeQuad && d.batchIndices.size() == 6 ? scaled : std::nullopt;
 }
 
+bool SdlRenderer::drawsWithPixelSpans() const
+{
+    return m_impl->surface != nullptr && m_impl->directCopies;
+}
+
 void SdlRenderer::setDirectCopies(bool on)
 {
     m_impl->finishOutput();

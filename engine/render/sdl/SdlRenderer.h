@@ -33,6 +33,7 @@ public:
     Size getDesignSize() const override;
     Size getOutputSize() const override;
     void invalidateTextures() override;
+    bool drawsWithPixelSpans() const override;
 
     /// Window output only: keep a copy of every finished frame so readPixels works after it was shown.
     void setKeepFrames(bool keep);

@@ -141,7 +141,10 @@ bool SdlRenderer::Impl::flushDirect(const Texture2D* source)
         return false;
     }
     if (!handle->spans || handle->spansVersion != source->getContentVersion()) {
-        handle->spans = std::make_shared<const PixelSpans>(source->getImage(), source->hasPremultipliedAlpha());
+        std::shared_ptr<const PixelSpans> prepared = source->getPreparedSpans();
+        handle->spans = prepared && prepared->isPremultiplied() == source->hasPremultipliedAlpha()
+                            ? std::move(prepared)
+                            : std::make_shared<const PixelSpans>(source->getImage(), source->hasPremultipliedAlpha());
         handle->spansVersion = source->getContentVersion();
     }
     // What SDL still holds queued lands first.
