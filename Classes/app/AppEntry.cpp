@@ -3,15 +3,18 @@
 
 #include "app/GameApplication.h"
 #include "app/MessageBridge.h"
+#include "app/ResourceProfile.h"
 #include "armory/AdvanceScrollView.h"
 #include "app/ScreenDirectory.h"
 #include "data/Utility.h"
 #include "play/GameLayer.h"
+#include "screens/MainMenuLayer.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/director/NotificationCenter.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/ImageLoader.h"
 #include "engine/render/TextureCache.h"
@@ -47,6 +50,14 @@ bool nativeInit(int width, int height)
     engine::TextureCache::getInstance()->reloadAllTextures();
     engine::NotificationCenter::getInstance()->postNotification("event_come_to_foreground", nullptr);
     return false;
+}
+
+void prepareFirstScreen(int width, int height)
+{
+    // The directories launch will search for a surface of this size, and the front door's pictures in them.
+    engine::FileUtils::getInstance()->setSearchResolutionsOrder(
+        ResourceProfile::choose(static_cast<float>(width), static_cast<float>(height)).directories);
+    engine::ImageLoader::getInstance()->prefetch(MainMenuLayer::picturesToLoad());
 }
 
 bool isLaunched() { return s_launched; }

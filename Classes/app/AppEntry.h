@@ -12,6 +12,9 @@ namespace AppEntry {
 /// size, creates the application and launches it; later calls (a lost graphics context) rebuild graphics
 /// state only. Returns true on the first call.
 bool nativeInit(int width, int height);
+/// Before the surface exists (a window takes a while to open): starts decoding the first screen's pictures for
+/// a surface of that size, so that they are ready when the launch builds it. Optional.
+void prepareFirstScreen(int width, int height);
 bool isLaunched();
 
 void enterBackground();

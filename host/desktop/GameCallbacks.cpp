@@ -30,6 +30,7 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     peer() = std::make_unique<DesktopBridgePeer>();
     MessageBridge::setPeer(peer().get());
     callbacks.attachWindow = [](void* sdlWindow) { peer()->setWindow(sdlWindow); };
+    callbacks.prepare = AppEntry::prepareFirstScreen;
     callbacks.start = [options](int width, int height) {
         AppEntry::nativeInit(width, height);
         if (!options.screen.empty()) {

@@ -9,6 +9,8 @@
 struct HostCallbacks {
     /// The SDL window (untyped) the application's dialogs belong to; null when headless. Called before start.
     std::function<void(void* sdlWindow)> attachWindow;
+    /// Before the surface is made, with the size asked for: the application may start loading its first screen.
+    std::function<void(int width, int height)> prepare;
     /// Called once, after the renderer is attached, with the frame size in pixels; false aborts.
     std::function<bool(int width, int height)> start;
     std::function<void(float dt)> frame;

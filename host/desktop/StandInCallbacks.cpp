@@ -12,6 +12,7 @@ HostCallbacks makeHostCallbacks(const HostOptions&)
     HostCallbacks callbacks;
     engine::Director* director = engine::Director::getInstance();
     callbacks.attachWindow = [](void*) {};
+    callbacks.prepare = [](int, int) {};
     callbacks.start = [director](int width, int height) {
         director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
         director->setDesignResolutionSize(1024, 768);

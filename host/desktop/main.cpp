@@ -78,13 +78,16 @@ int main(int argc, char** argv)
         files->setWritablePath(options.dataDir);
     }
 
+    // The first screen's pictures decode while the window opens.
+    HostCallbacks app = makeHostCallbacks(options);
+    app.prepare(options.windowWidth, options.windowHeight);
     DesktopWindow window;
     if (!window.open(options, error)) {
         std::fprintf(stderr, "slicequiz: %s\n", error.c_str());
+        app.shutdown();
         return 1;
     }
     engine::Director::getInstance()->setRenderer(window.takeRenderer());
-    HostCallbacks app = makeHostCallbacks(options);
     app.attachWindow(window.getNativeWindow());
     if (!app.start(window.getWidth(), window.getHeight())) {
         app.shutdown();
