@@ -7,6 +7,9 @@
 #include "app/ScreenDirectory.h"
 #include "data/Utility.h"
 #include "play/GameLayer.h"
+#include "study/StudyContent.h"
+#include "study/StudyRecord.h"
+#include "study/StudyRound.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -107,6 +110,10 @@ bool startScreen(const ScreenRequest& request, std::string& error)
 void shutdown()
 {
     engine::Director::reset();
+    // The study record's queued rows are written before it closes.
+    StudyRecord::reset();
+    StudyContent::reset();
+    StudyRound::resetLast();
     GameApplication::destroy();
     MessageBridge::reset();
     Utility::resetProcessState();

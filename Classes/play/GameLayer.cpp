@@ -15,6 +15,8 @@
 #include "play/RaycastCallback.h"
 #include "play/Weapon.h"
 #include "screens/SubjectSelectionScreen.h"
+#include "study/StudyContent.h"
+#include "study/StudyRound.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -143,6 +145,7 @@ bool GameLayer::init()
     m_plates = engine::Dictionary::create();
     m_weapons = engine::Dictionary::create();
     Utility::getQuestions(m_questions.get());
+    m_study = std::make_unique<StudyRound>(StudyContent::currentSubject(), Utility::getDefaultLevel(), false);
     Utility::setTotalQuesLeft(0);
     Utility::scoreCount = 0;
     if (m_questions->count() == 0) {
@@ -265,6 +268,9 @@ void GameLayer::questionStep(float)
     }
 
     TableData* record = currentRecord();
+    if (m_study) {
+        m_study->questionShown(record);
+    }
     Utility::setRightAnswer(record->correctAnswer(1), kAnswerFirst);
     Utility::setRightAnswer(record->correctAnswer(2), kAnswerSecond);
     m_rightAnswersNeeded = index < questionCount() - Utility::doubleAnswerQuestions_inThisLevel ? 1 : 2;
@@ -293,6 +299,7 @@ void GameLayer::questionStep(float)
 void GameLayer::levelEnd()
 {
     m_levelEnded = true;
+    StudyRound::publish(std::move(m_study));
     unschedule(kQuestionStepKey);
     const int needed = static_cast<int>(static_cast<float>(questionCount()) * kPassMark);
     // A level without questions (its table is missing) cannot be passed.
@@ -361,6 +368,9 @@ void GameLayer::worldSweep()
             node->removeFromParentAndCleanup(true);
         }
         if (m_world->GetBodyCount() == 0) {
+            if (m_study) {
+                m_study->questionOver();
+            }
             Utility::setTotalQuesLeft(Utility::getTotalQuesLeft() + 1);
             m_readyForNextQuestion = true;
             m_plates->removeAllObjects();

@@ -28,6 +28,7 @@ class MyContactListener;
 class PauseLayer;
 class PolygonSprite;
 class RaycastCallback;
+class StudyRound;
 class TableData;
 class Weapon;
 
@@ -189,4 +190,6 @@ private:
     int m_questionsShown = 0;
     bool m_levelEnded = false;
     bool m_touchEnabled = false;
+    /// The study record's view of this level: every question decided once (hooks in the question cycle).
+    std::unique_ptr<StudyRound> m_study;
 };

@@ -8,6 +8,7 @@
 #include "play/Character.h"
 #include "play/HUDLayer.h"
 #include "play/RaycastCallback.h"
+#include "study/StudyRound.h"
 
 #include "engine/actions/Blink.h"
 #include "engine/actions/CallFunc.h"
@@ -353,6 +354,9 @@ void GameLayer::splitPolygonSprite(PolygonSprite* node)
         setPlateTexture(node, "iconCorrectPlate.png");
     } else {
         setPlateTexture(node, "iconWrongPlate.png");
+    }
+    if (m_study) {
+        m_study->cut(text, right, m_rightAnswersNeeded <= 0);
     }
 
     const float density = fixture->GetDensity();
