@@ -7,6 +7,7 @@
 #include "app/ScreenDirectory.h"
 #include "data/Utility.h"
 #include "play/GameLayer.h"
+#include "study/StudyClock.h"
 #include "study/StudyContent.h"
 #include "study/StudyRecord.h"
 #include "study/StudyRound.h"
@@ -114,6 +115,7 @@ void shutdown()
     StudyRecord::reset();
     StudyContent::reset();
     StudyRound::resetLast();
+    StudyClock::setToday(std::nullopt);
     GameApplication::destroy();
     MessageBridge::reset();
     Utility::resetProcessState();

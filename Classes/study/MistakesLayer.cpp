@@ -189,19 +189,21 @@ void MistakesLayer::buildList(const StudyRound* round)
             if (cut || right) {
                 label->setColor(right ? kRightColour : kCutColour);
             }
-            const float lineHeight = std::max(drawnHeight(label), markSize);
-            mark->setPosition(markIndent + 0.5f * markSize, y - 0.5f * std::min(lineHeight, 1.2f * markSize));
+            // The mark stands level with the middle of the answer's first line.
+            const float lineOne = drawnHeight(label) / static_cast<float>(std::max(1, label->getLineCount()));
+            const float labelTop = y - std::max(0.0f, 0.5f * (markSize - lineOne));
+            mark->setPosition(markIndent + 0.5f * markSize, labelTop - 0.5f * lineOne);
             column->addChild(mark);
-            label->setPosition(markIndent + 1.4f * markSize, y);
+            label->setPosition(markIndent + 1.4f * markSize, labelTop);
             column->addChild(label);
             if (cut) {
                 // Struck through the middle of its first line.
-                const float lineOne = drawnHeight(label) / static_cast<float>(std::max(1, label->getLineCount()));
                 engine::LayerColor* strike =
                     engine::LayerColor::create(engine::Color4B(96, 20, 12, 210), drawnWidth(label), 2.0f);
-                strike->setPosition(label->getPositionX(), y - 0.52f * lineOne - 1.0f);
+                strike->setPosition(label->getPositionX(), labelTop - 0.52f * lineOne - 1.0f);
                 column->addChild(strike, 1);
             }
+            const float lineHeight = std::max(y - (labelTop - drawnHeight(label)), markSize);
             y -= lineHeight + 0.5f * gap;
         };
         for (const std::string& cut : entry->cuts) {

@@ -28,7 +28,6 @@ const char* const kSchema[] = {
     " outcome TEXT NOT NULL CHECK (outcome IN ('right', 'wrong', 'missed')),"
     " answer_cut TEXT NOT NULL DEFAULT '',"
     " practice INTEGER NOT NULL DEFAULT 0)",
-    "CREATE INDEX IF NOT EXISTS answers_by_subject ON answers(subject, id)",
     "CREATE TABLE IF NOT EXISTS flags("
     " subject TEXT NOT NULL,"
     " question TEXT NOT NULL,"
@@ -177,7 +176,7 @@ bool StudyRecord::open(const std::string& path, std::string& reason, bool& corru
         corrupt = existed || code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
         if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
             reason = "corrupt (" + reason + ")";
-        } else {
+        } else if (existed) {
             reason = "unreadable (" + reason + ")";
         }
         return false;
@@ -233,6 +232,10 @@ bool StudyRecord::open(const std::string& path, std::string& reason, bool& corru
             return false;
         }
     }
+    rc = exec(m_db, "CREATE INDEX IF NOT EXISTS answers_by_subject ON answers(subject, id)");
+    if (rc != SQLITE_OK) {
+        return fail(rc);
+    }
     return true;
 }
 
@@ -256,6 +259,7 @@ void StudyRecord::enqueue(Job job)
 
 void StudyRecord::add(const Answer& answer)
 {
+    m_queued += 1;
     enqueue(answer);
 }
 

@@ -50,7 +50,7 @@ public:
     static StudyRecord* getInstance();
     /// Writes what is queued, stops the writer and closes the record (the next getInstance() opens it again).
     static void reset();
-    /// Where the record lives; default "StudyRecord.sqlite" in the writable directory. Takes effect at the
+    /// Where the record lives; default the file StudyRecord.sqlite in the writable directory. Takes effect at the
     /// next open.
     static void setPath(const std::string& path);
     static std::string getPath();
@@ -64,6 +64,8 @@ public:
     void flush();
     /// Answers written (committed) so far in this process.
     std::uint64_t writtenCount() const { return m_written.load(); }
+    /// Answers handed to add() so far in this process.
+    std::uint64_t queuedCount() const { return m_queued; }
     /// False when the record fell back to memory.
     bool isPersistent() const { return m_persistent; }
 
@@ -109,5 +111,6 @@ private:
     std::string m_writerFailure;
     bool m_failureReported = false;
     std::atomic<std::uint64_t> m_written{0};
+    std::uint64_t m_queued = 0;
     std::thread m_writer;
 };

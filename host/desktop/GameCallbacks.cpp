@@ -8,11 +8,13 @@
 #include "app/MessageBridge.h"
 #include "app/ScreenDirectory.h"
 #include "play/Autopilot.h"
+#include "study/FlagExport.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -30,8 +32,18 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     peer() = std::make_unique<DesktopBridgePeer>();
     MessageBridge::setPeer(peer().get());
     callbacks.attachWindow = [](void* sdlWindow) { peer()->setWindow(sdlWindow); };
-    callbacks.start = [options](int width, int height) {
+    // A task that ends the program at once (the flag export) leaves its status here.
+    auto finished = std::make_shared<std::optional<int>>();
+    callbacks.start = [options, finished](int width, int height) {
         AppEntry::nativeInit(width, height);
+        if (!options.exportFlags.empty()) {
+            const int rows = FlagExport::write(options.exportFlags);
+            if (rows >= 0) {
+                std::printf("export-flags rows=%d file=%s\n", rows, options.exportFlags.c_str());
+            }
+            *finished = rows >= 0 ? 0 : 1;
+            return true;
+        }
         if (!options.screen.empty()) {
             ScreenRequest request;
             request.name = options.screen;
@@ -76,9 +88,11 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     callbacks.enterBackground = AppEntry::enterBackground;
     callbacks.enterForeground = AppEntry::enterForeground;
     const bool quitAtLevelEnd = options.script.empty();
-    callbacks.wantsQuit = [pilot, quitAtLevelEnd]() {
-        return engine::Director::getInstance()->isEnded() || (pilot && pilot->levelEnded() && quitAtLevelEnd);
+    callbacks.wantsQuit = [pilot, quitAtLevelEnd, finished]() {
+        return finished->has_value() || engine::Director::getInstance()->isEnded() ||
+               (pilot && pilot->levelEnded() && quitAtLevelEnd);
     };
+    callbacks.status = [finished]() { return finished->value_or(0); };
     callbacks.busy = [pilot]() { return pilot && !pilot->levelEnded(); };
     callbacks.shutdown = []() {
         AppEntry::shutdown();

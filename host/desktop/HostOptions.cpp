@@ -33,7 +33,8 @@ const char* HostOptions::usage()
     return "usage: slicequiz [--window WxH] [--headless] [--frames N] [--screenshot FILE.png]\n"
            "                 [--data-dir DIR] [--assets DIR] [--seed N] [--subject bio|physical|psych --level N]\n"
            "                 [--autopilot right|wrong|none] [--script FILE] [--verbose]\n"
-           "                 [--screen NAME [--group 1|2] [--mode N] [--won]] [--monkey SEED]\n";
+           "                 [--screen NAME [--group 1|2] [--mode N] [--won]] [--monkey SEED]\n"
+           "                 [--export-flags FILE.csv]\n";
 }
 
 bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string& error)
@@ -66,6 +67,10 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
             (arg == "--group" ? options.group : options.mode) = n;
         } else if (arg == "--screen") {
             if (!value(options.screen)) {
+                return false;
+            }
+        } else if (arg == "--export-flags") {
+            if (!value(options.exportFlags)) {
                 return false;
             }
         } else if (arg == "--script") {
@@ -138,6 +143,10 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
     if (options.monkey && !options.script.empty()) {
         error = "--monkey and --script both drive the game: give one";
         return false;
+    }
+    if (!options.exportFlags.empty()) {
+        // The export needs the content and the record, not a window.
+        options.headless = true;
     }
     if (options.monkey && !options.frames) {
         options.frames = 3000;

@@ -32,6 +32,8 @@ struct HostOptions {
     bool verbose = false;
     /// A seeded monkey of random touches and back keys, for --frames N (3000 by default).
     std::optional<std::uint32_t> monkey;
+    /// Writes the study record's flagged questions to this CSV file and ends (headless, no play).
+    std::string exportFlags;
     bool help = false;
 
     /// Parses argv; false with a message naming the bad argument.

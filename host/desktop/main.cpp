@@ -115,7 +115,7 @@ int main(int argc, char** argv)
         // Headless frames run back to back, as fast as the machine allows.
         app.frame(dt);
     }
-    int status = script ? script->status() : 0;
+    int status = script ? script->status() : (app.status ? app.status() : 0);
     if (!options.screenshot.empty()) {
         engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
         if (renderer == nullptr || !renderer->savePNG(options.screenshot)) {
