@@ -4,7 +4,10 @@
 // this disk: the time a frame would wait if the row were written in it.
 #include "app/AppEntry.h"
 #include "play/Autopilot.h"
+#include "study/StudyClock.h"
+#include "study/StudyContent.h"
 #include "study/StudyRecord.h"
+#include "study/StudySchedule.h"
 
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
@@ -92,6 +95,23 @@ int main()
         handOver.push_back(ms(Clock::now() - start));
     }
     record->flush();
+
+    // Level selection counts what is due each time it is built: the schedule replayed from a record of a year's
+    // study (5,000 answers of the subject).
+    const StudyContent& content = StudyContent::forSubject("bio");
+    for (int i = 0; i < 5000; ++i) {
+        const StudyContent::Question& q = content.questions()[static_cast<std::size_t>(i * 7) % content.questions().size()];
+        record->add(StudyRecord::Answer{"bio", q.level, q.id, 1700000000 + i * 600, 19700 + i / 14,
+                                        i % 3 ? StudyRecord::Outcome::Right : StudyRecord::Outcome::Wrong, "", false});
+    }
+    record->flush();
+    std::vector<double> counting;
+    int due = 0;
+    for (int i = 0; i < 20; ++i) {
+        const auto start = Clock::now();
+        due = StudySchedule::forSubject("bio").dueCount(19700 + 5000 / 14);
+        counting.push_back(ms(Clock::now() - start));
+    }
     const std::string beside = engine::FileUtils::getInstance()->getWritablePath() + "bench-durable.sqlite";
     const std::vector<double> durable = synchronousWrites(beside, 200);
     AppEntry::shutdown();
@@ -107,5 +127,7 @@ int main()
     std::printf("one durable write on this disk, median / p99\t%.3f / %.3f\tms\n", percentile(durable, 0.5),
                 percentile(durable, 0.99));
     std::printf("questions decided in the level\t%zu\tframes\n", deciding.size());
+    std::printf("questions due counted from 5,000 answers, median / worst (%d due)\t%.2f / %.2f\tms\n", due,
+                percentile(counting, 0.5), percentile(counting, 1.0));
     return complete ? 0 : 1;
 }

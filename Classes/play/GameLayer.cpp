@@ -15,6 +15,8 @@
 #include "play/RaycastCallback.h"
 #include "play/Weapon.h"
 #include "screens/SubjectSelectionScreen.h"
+#include "study/Practice.h"
+#include "study/PracticeBoard.h"
 #include "study/StudyContent.h"
 #include "study/StudyRound.h"
 
@@ -144,11 +146,19 @@ bool GameLayer::init()
     m_questions = engine::Array::create();
     m_plates = engine::Dictionary::create();
     m_weapons = engine::Dictionary::create();
-    Utility::getQuestions(m_questions.get());
-    m_study = std::make_unique<StudyRound>(StudyContent::currentSubject(), Utility::getDefaultLevel(), false);
+    // A practice round readied by level selection plays its own list of due questions.
+    m_practice = Practice::hasPending();
+    if (m_practice) {
+        Practice::takeQuestions(m_questions.get());
+    } else {
+        Utility::getQuestions(m_questions.get());
+    }
+    m_study = std::make_unique<StudyRound>(StudyContent::currentSubject(), Utility::getDefaultLevel(), m_practice);
     Utility::setTotalQuesLeft(0);
     Utility::scoreCount = 0;
-    if (m_questions->count() == 0) {
+    if (m_practice) {
+        // A round of up to 20 due questions is short on purpose.
+    } else if (m_questions->count() == 0) {
         engine::logWarning("level %d has no questions in %s; it ends at once", Utility::getDefaultLevel(),
                     Utility::dbName.c_str());
     } else if (m_questions->count() < static_cast<std::size_t>(kQuestionsPerLevel)) {
@@ -304,6 +314,11 @@ void GameLayer::levelEnd()
     const int needed = static_cast<int>(static_cast<float>(questionCount()) * kPassMark);
     // A level without questions (its table is missing) cannot be passed.
     lastLevelEnd.passed = questionCount() > 0 && needed <= Utility::scoreCount;
+    if (m_practice) {
+        // Its own end: no best score, no submission, no level cleared.
+        engine::Director::getInstance()->replaceScene(PracticeBoard::create());
+        return;
+    }
     engine::Node* next = lastLevelEnd.passed ? static_cast<engine::Node*>(AnswersDisplayer::create())
                                              : static_cast<engine::Node*>(GameOverScreen::create(false));
     engine::Director::getInstance()->replaceScene(next);

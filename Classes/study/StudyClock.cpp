@@ -15,6 +15,26 @@ struct SetDay {
     std::chrono::steady_clock::time_point since;
 };
 std::optional<SetDay> s_setDay;
+/// The environment is read once after every setToday(nullopt), and only when no day was set.
+bool s_environmentRead = false;
+
+void readEnvironment()
+{
+    if (s_environmentRead) {
+        return;
+    }
+    s_environmentRead = true;
+    const char* value = std::getenv(StudyClock::kEnvironmentVariable);
+    if (s_setDay || value == nullptr || *value == '\0') {
+        return;
+    }
+    if (const std::optional<int> day = StudyClock::parseDate(value)) {
+        s_setDay = SetDay{*day, std::chrono::steady_clock::now()};
+    } else {
+        engine::logWarning("%s=%s is not a date (YYYY-MM-DD); the real clock is used", StudyClock::kEnvironmentVariable,
+                           value);
+    }
+}
 
 std::tm localTime(std::int64_t seconds)
 {
@@ -107,6 +127,7 @@ int StudyClock::dayOf(std::int64_t seconds)
 
 int StudyClock::today()
 {
+    readEnvironment();
     if (s_setDay) {
         return s_setDay->day;
     }
@@ -115,6 +136,7 @@ int StudyClock::today()
 
 std::int64_t StudyClock::now()
 {
+    readEnvironment();
     if (s_setDay) {
         // Noon of the set day, local time, and the time since: answers keep their order within the day.
         int year = 0;
@@ -138,22 +160,9 @@ void StudyClock::setToday(std::optional<int> day)
 {
     if (day) {
         s_setDay = SetDay{*day, std::chrono::steady_clock::now()};
+        s_environmentRead = true;
     } else {
         s_setDay.reset();
+        s_environmentRead = false;
     }
-}
-
-bool StudyClock::readEnvironment()
-{
-    const char* value = std::getenv(kEnvironmentVariable);
-    if (s_setDay || value == nullptr || *value == '\0') {
-        return true;
-    }
-    const std::optional<int> day = parseDate(value);
-    if (!day) {
-        engine::logWarning("%s=%s is not a date (YYYY-MM-DD); the real clock is used", kEnvironmentVariable, value);
-        return false;
-    }
-    setToday(day);
-    return true;
 }

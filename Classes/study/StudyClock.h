@@ -14,11 +14,10 @@ public:
     /// real time.
     static std::int64_t now();
 
-    /// Sets the day (tests, the desktop's --now); nullopt goes back to the real clock.
+    /// Sets the day (tests, the desktop's --now); nullopt goes back to the real clock, or to the day of the
+    /// environment variable kEnvironmentVariable ("YYYY-MM-DD") when it holds one (read at the next use; a
+    /// value that is no date is said once in the log and the real clock is used).
     static void setToday(std::optional<int> day);
-    /// Reads the day from the environment variable kEnvironmentVariable ("YYYY-MM-DD") unless a day was set;
-    /// false with a log line when it holds something else.
-    static bool readEnvironment();
     static constexpr const char* kEnvironmentVariable = "SLICEQUIZ_NOW";
 
     /// "YYYY-MM-DD" to a day number; nullopt for anything else (a day that does not exist included).
