@@ -7,6 +7,7 @@
 #include "app/ScreenDirectory.h"
 #include "data/Utility.h"
 #include "play/GameLayer.h"
+#include "study/Practice.h"
 #include "study/StudyClock.h"
 #include "study/StudyContent.h"
 #include "study/StudyRecord.h"
@@ -115,6 +116,7 @@ void shutdown()
     StudyRecord::reset();
     StudyContent::reset();
     StudyRound::resetLast();
+    Practice::reset();
     StudyClock::setToday(std::nullopt);
     GameApplication::destroy();
     MessageBridge::reset();

@@ -1,12 +1,14 @@
-// The practice board and the progress screen, checked by pixels on the three resource profiles: the tally in
-// gold and the next due day on their strips, the buttons clear of each other; the bars as tall as their shares,
-// the cleared level marked, the numbers due written out.
+// The practice board, the progress screen and level selection's study buttons, checked by pixels on the three
+// resource profiles: the tally in gold and the next due day on their strips, the buttons clear of each other; the
+// bars as tall as their shares, the cleared level marked, the numbers due written out; the practice button with
+// its number due, clear of the level buttons and the back button.
 #include "GameHarness.h"
 
 #include "app/AppEntry.h"
 #include "app/ScreenDirectory.h"
 #include "data/TableData.h"
 #include "data/Utility.h"
+#include "screens/LevelSelectionScreen.h"
 #include "screens/SubjectChoice.h"
 #include "study/PracticeBoard.h"
 #include "study/ProgressScreen.h"
@@ -227,5 +229,58 @@ TEST(StudyScreens, TheProgressScreenDrawsABarALevelAsTallAsItsShare)
                           chart.origin.y - 2};
         EXPECT_GT(count(image, numbers, isDarkBrown), 200) << where << ": the level numbers under the bars";
         image.savePNG("StudyScreens-progress-" + where + ".png");
+    }
+}
+
+TEST(StudyScreens, TheLevelSelectionsStudyButtonsStandClearOfItsOtherButtons)
+{
+    for (const Profile& profile : kProfiles) {
+        const std::string where = std::to_string(profile.width) + "x" + std::to_string(profile.height);
+        GameHarness game(drawn(profile));
+        StudyClock::setToday(kToday);
+        ASSERT_TRUE(selectSubject("psych"));
+        const StudyContent::Question& q = StudyContent::forSubject("psych").questions().front();
+        StudyRecord::getInstance()->add(
+            StudyRecord::Answer{"psych", q.level, q.id, 0, kToday - 1, StudyRecord::Outcome::Missed, "", false});
+        ScreenRequest request;
+        request.name = "LevelSelectionScreen";
+        request.subject = "psych";
+        request.group = 1;
+        std::string error;
+        ASSERT_TRUE(AppEntry::startScreen(request, error)) << error;
+        game.frames(3);
+        engine::Node* practice = GameHarness::findByTag(LevelSelectionScreen::kPracticeTag);
+        engine::Node* progress = GameHarness::findByTag(LevelSelectionScreen::kProgressTag);
+        ASSERT_NE(practice, nullptr) << where;
+        ASSERT_NE(progress, nullptr) << where;
+        const engine::Image image = game.screenshot();
+        const std::vector<Box> ours = {boxOf(practice), boxOf(progress)};
+        EXPECT_FALSE(ours[0].overlaps(ours[1])) << where;
+        std::vector<int> others = {LevelSelectionScreen::kBackTag};
+        for (int level = 1; level <= 18; ++level) {
+            others.push_back(LevelSelectionScreen::kButtonTagBase + level);
+        }
+        for (const Box& box : ours) {
+            EXPECT_GE(box.x0, 0) << where;
+            EXPECT_GE(box.y0, 0) << where;
+            EXPECT_LE(box.x1, static_cast<float>(profile.width)) << where;
+            const int area = static_cast<int>((box.x1 - box.x0) * (box.y1 - box.y0));
+            auto isCream = [](const engine::Pixel& p) { return p.r > 230 && p.g > 215 && p.b > 170; };
+            EXPECT_GT(count(image, box, isCream), area / 30) << where << ": the word is drawn";
+            for (int tag : others) {
+                engine::Node* other = GameHarness::findByTag(tag);
+                if (other != nullptr && boxOf(other).x1 <= static_cast<float>(profile.width)) {
+                    EXPECT_FALSE(box.overlaps(boxOf(other))) << where << ": clear of tag " << tag;
+                }
+            }
+        }
+        // The number due, white on its crimson badge at the button's corner.
+        const Box badge{ours[0].x1 - 0.3f * (ours[0].y1 - ours[0].y0), ours[0].y0 + 0.5f * (ours[0].y1 - ours[0].y0),
+                        std::min(ours[0].x1 + 20, static_cast<float>(profile.width)), ours[0].y1 + 20};
+        EXPECT_GT(count(image, badge, [](const engine::Pixel& p) { return p.r > 150 && p.g < 80 && p.b < 70; }), 100)
+            << where << ": the badge";
+        EXPECT_GT(count(image, badge, [](const engine::Pixel& p) { return p.r > 235 && p.g > 235 && p.b > 235; }), 20)
+            << where << ": its number";
+        image.savePNG("StudyScreens-levels-" + where + ".png");
     }
 }
