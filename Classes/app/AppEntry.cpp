@@ -9,6 +9,11 @@
 #include "data/Utility.h"
 #include "play/GameLayer.h"
 #include "screens/MainMenuLayer.h"
+#include "study/Practice.h"
+#include "study/StudyClock.h"
+#include "study/StudyContent.h"
+#include "study/StudyRecord.h"
+#include "study/StudyRound.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -121,6 +126,12 @@ void shutdown()
     engine::Director::reset();
     // The picture workers are ours: joined before the process (or the next test) goes on.
     engine::ImageLoader::reset();
+    // The study record's queued rows are written before it closes.
+    StudyRecord::reset();
+    StudyContent::reset();
+    StudyRound::resetLast();
+    Practice::reset();
+    StudyClock::setToday(std::nullopt);
     GameApplication::destroy();
     MessageBridge::reset();
     Utility::resetProcessState();

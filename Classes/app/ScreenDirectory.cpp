@@ -17,6 +17,8 @@
 #include "screens/SettingScreen.h"
 #include "screens/SubjectChoice.h"
 #include "screens/SubjectSelectionScreen.h"
+#include "study/PracticeBoard.h"
+#include "study/ProgressScreen.h"
 
 #include "engine/scene/Node.h"
 
@@ -51,6 +53,9 @@ const std::vector<Entry>& table()
          [](const ScreenRequest& r) { return ArmorySelection::create(r.mode > 0 ? r.mode : 1); }},
         {"WeaponSelectionLayer", false,
          [](const ScreenRequest& r) { return WeaponSelectionLayer::create(r.mode > 0 ? r.mode : 1); }},
+        {"PracticeBoard", true, [](const ScreenRequest&) { return PracticeBoard::create(); }},
+        {"ProgressScreen", true,
+         [](const ScreenRequest& r) { return ProgressScreen::create(r.group > 0 ? r.group : 1); }},
     };
     return entries;
 }

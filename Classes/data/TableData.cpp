@@ -14,6 +14,7 @@ TableData::TableData()
     : m_question(engine::String::create(""))
     , m_correct1(engine::String::create(""))
     , m_correct2(engine::String::create(""))
+    , m_explanation(engine::String::create(""))
 {
     for (auto& answer : m_answers) {
         answer = engine::String::create("");
@@ -38,6 +39,9 @@ void TableData::setColumn(const char* column, const char* value)
         setCorrectAnswer(1, text);
     } else if (std::strcmp(column, "Correct_Ans_2") == 0) {
         setCorrectAnswer(2, text);
+    } else if (std::strcmp(column, "Explanation") == 0) {
+        // Shown after the level with the questions the player missed; a database without it shows none.
+        setExplanation(value ? value : "");
     }
 }
 

@@ -16,6 +16,10 @@
 #include "play/RaycastCallback.h"
 #include "play/Weapon.h"
 #include "screens/SubjectSelectionScreen.h"
+#include "study/Practice.h"
+#include "study/PracticeBoard.h"
+#include "study/StudyContent.h"
+#include "study/StudyRound.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -144,10 +148,19 @@ bool GameLayer::init()
     m_questions = engine::Array::create();
     m_plates = engine::Dictionary::create();
     m_weapons = engine::Dictionary::create();
-    Utility::getQuestions(m_questions.get());
+    // A practice round readied by level selection plays its own list of due questions.
+    m_practice = Practice::hasPending();
+    if (m_practice) {
+        Practice::takeQuestions(m_questions.get());
+    } else {
+        Utility::getQuestions(m_questions.get());
+    }
+    m_study = std::make_unique<StudyRound>(StudyContent::currentSubject(), Utility::getDefaultLevel(), m_practice);
     Utility::setTotalQuesLeft(0);
     Utility::scoreCount = 0;
-    if (m_questions->count() == 0) {
+    if (m_practice) {
+        // A round of up to 20 due questions is short on purpose.
+    } else if (m_questions->count() == 0) {
         engine::logWarning("level %d has no questions in %s; it ends at once", Utility::getDefaultLevel(),
                     Utility::dbName.c_str());
     } else if (m_questions->count() < static_cast<std::size_t>(kQuestionsPerLevel)) {
@@ -273,6 +286,9 @@ void GameLayer::questionStep(float)
     }
 
     TableData* record = currentRecord();
+    if (m_study) {
+        m_study->questionShown(record);
+    }
     Utility::setRightAnswer(record->correctAnswer(1), kAnswerFirst);
     Utility::setRightAnswer(record->correctAnswer(2), kAnswerSecond);
     m_rightAnswersNeeded = index < questionCount() - Utility::doubleAnswerQuestions_inThisLevel ? 1 : 2;
@@ -301,11 +317,17 @@ void GameLayer::questionStep(float)
 void GameLayer::levelEnd()
 {
     m_levelEnded = true;
+    StudyRound::publish(std::move(m_study));
     unschedule(kQuestionStepKey);
     const int needed = static_cast<int>(static_cast<float>(questionCount()) * kPassMark);
     // A level without questions (its table is missing) cannot be passed.
     lastLevelEnd.passed = questionCount() > 0 && needed <= Utility::scoreCount;
     Utility::playSoundEffect(lastLevelEnd.passed ? SoundEffects::kLevelPassed : SoundEffects::kLevelFailed);
+    if (m_practice) {
+        // Its own end: no best score, no submission, no level cleared.
+        engine::Director::getInstance()->replaceScene(PracticeBoard::create());
+        return;
+    }
     engine::Node* next = lastLevelEnd.passed ? static_cast<engine::Node*>(AnswersDisplayer::create())
                                              : static_cast<engine::Node*>(GameOverScreen::create(false));
     engine::Director::getInstance()->replaceScene(next);
@@ -395,6 +417,9 @@ void GameLayer::worldSweep()
             node->removeFromParentAndCleanup(true);
         }
         if (m_world->GetBodyCount() == 0) {
+            if (m_study) {
+                m_study->questionOver();
+            }
             Utility::setTotalQuesLeft(Utility::getTotalQuesLeft() + 1);
             m_readyForNextQuestion = true;
             m_plates->removeAllObjects();

@@ -28,6 +28,7 @@ class MyContactListener;
 class PauseLayer;
 class PolygonSprite;
 class RaycastCallback;
+class StudyRound;
 class TableData;
 class Weapon;
 
@@ -130,6 +131,7 @@ public:
     bool wasHintShown() const { return m_hintShown; }
     bool isLifeLostPending() const { return m_lifeLostPending; }
     int getQuestionsShown() const { return m_questionsShown; }
+    bool isPractice() const { return m_practice; }
     void setRayStart(const engine::Vec2& p) { m_rayStart = p; }
     void setRayEnd(const engine::Vec2& p) { m_rayEnd = p; }
     const engine::Vec2& getTouchStartPoint() const { return m_touchStartPoint; }
@@ -191,4 +193,8 @@ private:
     int m_questionsShown = 0;
     bool m_levelEnded = false;
     bool m_touchEnabled = false;
+    /// The study record's view of this level: every question decided once (hooks in the question cycle).
+    std::unique_ptr<StudyRound> m_study;
+    /// A practice round of due questions instead of a level: it ends on the practice board.
+    bool m_practice = false;
 };

@@ -205,7 +205,8 @@ void GameLayer::exitAnswer()
 
 void GameLayer::startFingerHint()
 {
-    if (Utility::getDefaultLevel() != 1 || m_cutInThisLevel || m_hintShown) {
+    // The hint belongs to level 1, not to a practice round played while level 1 is the current one.
+    if (Utility::getDefaultLevel() != 1 || m_practice || m_cutInThisLevel || m_hintShown) {
         return;
     }
     m_hintShown = true;

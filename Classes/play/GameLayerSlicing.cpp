@@ -9,6 +9,7 @@
 #include "play/Character.h"
 #include "play/HUDLayer.h"
 #include "play/RaycastCallback.h"
+#include "study/StudyRound.h"
 
 #include "engine/actions/Blink.h"
 #include "engine/actions/CallFunc.h"
@@ -357,6 +358,9 @@ void GameLayer::splitPolygonSprite(PolygonSprite* node)
     }
     Utility::playSoundEffect(SoundEffects::kSwish);
     Utility::playSoundEffect(right ? SoundEffects::kRight : SoundEffects::kWrong);
+    if (m_study) {
+        m_study->cut(text, right, m_rightAnswersNeeded <= 0);
+    }
 
     const float density = fixture->GetDensity();
     const float friction = fixture->GetFriction();

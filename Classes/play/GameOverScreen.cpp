@@ -7,6 +7,9 @@
 #include "play/GameScene.h"
 #include "screens/MainMenuScene.h"
 #include "screens/SubjectSelectionScreen.h"
+#include "study/MistakesLayer.h"
+#include "study/StudyContent.h"
+#include "study/StudyRound.h"
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
@@ -116,6 +119,9 @@ bool GameOverScreen::initWithWon(bool won)
     social->setScale(0.95f);
     social->alignItemsHorizontallyWithPadding(0.01f * B.width);
     board->addChild(social, 2);
+
+    // The study tool's one button, on the board's lower edge, clear of every button above.
+    MistakesLayer::addBoardButton(this, board, kMistakes, handler);
     return true;
 }
 
@@ -161,6 +167,16 @@ void GameOverScreen::menuCallBack(engine::Ref* sender)
     case kTwitter:
         sendWithScore("postToTwitter", "CurrentScore", Utility::scoreCount);
         break;
+    case kMistakes: {
+        // The round that just ended, when it is this board's level.
+        const StudyRound* round = StudyRound::last();
+        if (round != nullptr && (round->isPractice() || round->subject() != StudyContent::currentSubject() ||
+                                 round->level() != Utility::getDefaultLevel())) {
+            round = nullptr;
+        }
+        MistakesLayer::open(this, round);
+        break;
+    }
     case kPinterest: {
         engine::Dictionary* params = engine::Dictionary::create();
         params->setObject(engine::String::create(BuildSettings::kPinterestUrl), "theURL");

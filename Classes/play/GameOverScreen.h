@@ -28,7 +28,17 @@ public:
     static std::vector<std::string> picturesToLoad();
     engine::LabelBMFont* getScoreLabel() const { return m_scoreLabel; }
 
-    enum Tag { kClose = 1, kRetry = 2, kMenu = 3, kNext = 5, kTwitter = 697, kPinterest = 698, kFacebook = 700 };
+    enum Tag {
+        kClose = 1,
+        kRetry = 2,
+        kMenu = 3,
+        kNext = 5,
+        /// Opens the level's mistakes over the board.
+        kMistakes = 9,
+        kTwitter = 697,
+        kPinterest = 698,
+        kFacebook = 700
+    };
 
 private:
     GameOverScreen() = default;

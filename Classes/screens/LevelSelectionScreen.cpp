@@ -9,6 +9,10 @@
 #include "screens/ScrollLayerButton.h"
 #include "screens/SelvaneSelectionScreen.h"
 #include "screens/SubjectSelectionScreen.h"
+#include "study/Practice.h"
+#include "study/ProgressScreen.h"
+#include "study/StudyButtons.h"
+#include "study/StudyContent.h"
 
 #include "engine/actions/FadeIn.h"
 #include "engine/base/Array.h"
@@ -234,6 +238,9 @@ bool LevelSelectionScreen::initWithGroup(int group)
     m_titleLabel->setPosition(0.5f * title->getContentSize().width, 0.5f * title->getContentSize().height);
     title->addChild(m_titleLabel);
 
+    // Practice of the subject's due questions and its progress, at the bottom right.
+    StudyButtons::addToLevelSelection(this, [this](engine::Ref* sender) { menuCallBack(sender); });
+
     // Page k starts at (k - 1) W in the paged layer; each group fills its own pages.
     int page = 1;
     for (const int count : {groupOneCount, groupTwoCount}) {
@@ -312,6 +319,14 @@ void LevelSelectionScreen::menuCallBack(engine::Ref* sender)
     engine::Director* director = engine::Director::getInstance();
     if (tag == kBackTag) {
         director->replaceScene(leaveFor());
+        return;
+    }
+    if (tag == kPracticeTag) {
+        Practice::start(StudyContent::currentSubject());
+        return;
+    }
+    if (tag == kProgressTag) {
+        director->replaceScene(ProgressScreen::create(Utility::theCurrentSubject));
         return;
     }
     if (tag <= kButtonTagBase) {

@@ -46,6 +46,9 @@ public:
     static const char* groupName(int subjectCode, int group);
 
     static constexpr int kBackTag = 4;
+    /// The study tool's buttons (Classes/study/StudyButtons.h): practice of what is due, and progress.
+    static constexpr int kPracticeTag = 6;
+    static constexpr int kProgressTag = 7;
     static constexpr int kButtonTagBase = 500;
     static constexpr int kTopicTagBase = 201;
     static constexpr int kButtonsPerPage = 20;

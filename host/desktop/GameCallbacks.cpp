@@ -7,12 +7,17 @@
 #include "app/AppEntry.h"
 #include "app/MessageBridge.h"
 #include "app/ScreenDirectory.h"
+#include "screens/SubjectChoice.h"
 #include "play/Autopilot.h"
+#include "study/FlagExport.h"
+#include "study/Practice.h"
+#include "study/StudyClock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -31,8 +36,26 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     MessageBridge::setPeer(peer().get());
     callbacks.attachWindow = [](void* sdlWindow) { peer()->setWindow(sdlWindow); };
     callbacks.prepare = AppEntry::prepareFirstScreen;
-    callbacks.start = [options](int width, int height) {
+    // A task that ends the program at once (the flag export) leaves its status here.
+    auto finished = std::make_shared<std::optional<int>>();
+    callbacks.start = [options, finished](int width, int height) {
         AppEntry::nativeInit(width, height);
+        if (!options.now.empty()) {
+            const std::optional<int> day = StudyClock::parseDate(options.now);
+            if (!day) {
+                std::fprintf(stderr, "slicequiz: --now %s is no day of the calendar\n", options.now.c_str());
+                return false;
+            }
+            StudyClock::setToday(day);
+        }
+        if (!options.exportFlags.empty()) {
+            const int rows = FlagExport::write(options.exportFlags);
+            if (rows >= 0) {
+                std::printf("export-flags rows=%d file=%s\n", rows, options.exportFlags.c_str());
+            }
+            *finished = rows >= 0 ? 0 : 1;
+            return true;
+        }
         if (!options.screen.empty()) {
             ScreenRequest request;
             request.name = options.screen;
@@ -46,6 +69,14 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
                 std::fprintf(stderr, "slicequiz: %s\n", error.c_str());
                 return false;
             }
+        } else if (options.practice) {
+            if (!selectSubject(options.subject)) {
+                return false;
+            }
+            if (!Practice::start(options.subject)) {
+                std::printf("%s\n", Practice::nothingDue(options.subject).c_str());
+                *finished = 0;
+            }
         } else if (!options.subject.empty() && !AppEntry::startLevel(options.subject, options.level)) {
             return false;
         }
@@ -58,12 +89,13 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     if (Autopilot::parseMode(options.autopilot, mode)) {
         pilot = std::make_shared<Autopilot>(mode);
     }
-    callbacks.frame = [pilot](float dt) {
+    const bool practice = options.practice;
+    callbacks.frame = [pilot, practice](float dt) {
         AppEntry::frame(dt);
         if (pilot && !pilot->levelEnded()) {
             pilot->afterFrame();
             if (pilot->levelEnded()) {
-                std::printf("%s\n", pilot->report().c_str());
+                std::printf("%s\n", practice ? Practice::report().c_str() : pilot->report().c_str());
                 std::fflush(stdout);
             }
         }
@@ -83,9 +115,11 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     callbacks.enterBackground = AppEntry::enterBackground;
     callbacks.enterForeground = AppEntry::enterForeground;
     const bool quitAtLevelEnd = options.script.empty();
-    callbacks.wantsQuit = [pilot, quitAtLevelEnd]() {
-        return engine::Director::getInstance()->isEnded() || (pilot && pilot->levelEnded() && quitAtLevelEnd);
+    callbacks.wantsQuit = [pilot, quitAtLevelEnd, finished]() {
+        return finished->has_value() || engine::Director::getInstance()->isEnded() ||
+               (pilot && pilot->levelEnded() && quitAtLevelEnd);
     };
+    callbacks.status = [finished]() { return finished->value_or(0); };
     callbacks.busy = [pilot]() { return pilot && !pilot->levelEnded(); };
     callbacks.shutdown = []() {
         AppEntry::shutdown();

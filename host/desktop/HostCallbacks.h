@@ -32,6 +32,8 @@ struct HostCallbacks {
     /// True while the application drives itself (an autopilot playing its level); a script waits for it.
     std::function<bool()> busy;
     std::function<void()> shutdown;
+    /// The program's exit status when no script sets one; null means 0.
+    std::function<int()> status;
 };
 
 /// The callbacks of this build (the game's when it is linked in).

@@ -16,6 +16,20 @@ bool parseNumber(const std::string& text, T& out)
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
+/// "YYYY-MM-DD" in form; the game checks that the day exists.
+bool looksLikeDate(const std::string& text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return false;
+    }
+    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool parseSize(const std::string& text, int& w, int& h)
 {
     const auto x = text.find_first_of("xX");
@@ -33,7 +47,8 @@ const char* HostOptions::usage()
     return "usage: slicequiz [--window WxH] [--headless] [--frames N] [--screenshot FILE.png]\n"
            "                 [--data-dir DIR] [--assets DIR] [--seed N] [--subject bio|physical|psych --level N]\n"
            "                 [--autopilot right|wrong|none] [--script FILE] [--verbose]\n"
-           "                 [--screen NAME [--group 1|2] [--mode N] [--won]] [--monkey SEED]\n";
+           "                 [--screen NAME [--group 1|2] [--mode N] [--won]] [--monkey SEED]\n"
+           "                 [--export-flags FILE.csv] [--practice] [--now YYYY-MM-DD]\n";
 }
 
 bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string& error)
@@ -59,6 +74,14 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
             options.reportFirstFrame = true;
         } else if (arg == "--won") {
             options.won = true;
+        } else if (arg == "--practice") {
+            options.practice = true;
+        } else if (arg == "--now") {
+            if (!value(v) || !looksLikeDate(v)) {
+                error = error.empty() ? "--now wants a day YYYY-MM-DD, got \"" + v + "\"" : error;
+                return false;
+            }
+            options.now = v;
         } else if (arg == "--group" || arg == "--mode") {
             int n = 0;
             if (!value(v) || !parseNumber(v, n) || n < 1) {
@@ -68,6 +91,10 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
             (arg == "--group" ? options.group : options.mode) = n;
         } else if (arg == "--screen") {
             if (!value(options.screen)) {
+                return false;
+            }
+        } else if (arg == "--export-flags") {
+            if (!value(options.exportFlags)) {
                 return false;
             }
         } else if (arg == "--script") {
@@ -134,18 +161,26 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
             return false;
         }
     }
-    if (!options.subject.empty() && options.level == 0 && options.screen.empty()) {
+    if (options.practice && (options.subject.empty() || options.level > 0 || !options.screen.empty())) {
+        error = "--practice plays the subject's due questions: give --subject, and no --level or --screen";
+        return false;
+    }
+    if (!options.subject.empty() && options.level == 0 && options.screen.empty() && !options.practice) {
         options.level = 1;
     }
     if (options.monkey && !options.script.empty()) {
         error = "--monkey and --script both drive the game: give one";
         return false;
     }
+    if (!options.exportFlags.empty()) {
+        // The export needs the content and the record, not a window.
+        options.headless = true;
+    }
     if (options.monkey && !options.frames) {
         options.frames = 3000;
     }
     if (!options.autopilot.empty() && options.subject.empty()) {
-        error = "--autopilot plays a level: give --subject (and --level)";
+        error = "--autopilot plays a level: give --subject (and --level or --practice)";
         return false;
     }
     return true;

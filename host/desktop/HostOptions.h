@@ -34,6 +34,12 @@ struct HostOptions {
     bool reportFirstFrame = false;
     /// A seeded monkey of random touches and back keys, for --frames N (3000 by default).
     std::optional<std::uint32_t> monkey;
+    /// Writes the study record's flagged questions to this CSV file and ends (headless, no play).
+    std::string exportFlags;
+    /// A practice round of the subject's due questions instead of a level (needs --subject).
+    bool practice = false;
+    /// The study clock's day, "YYYY-MM-DD" (checked); empty: the real clock or the SLICEQUIZ_NOW variable.
+    std::string now;
     bool help = false;
 
     /// Parses argv; false with a message naming the bad argument.

@@ -125,7 +125,7 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
     }
-    int status = script ? script->status() : 0;
+    int status = script ? script->status() : (app.status ? app.status() : 0);
     if (!options.screenshot.empty()) {
         engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
         if (renderer == nullptr || !renderer->savePNG(options.screenshot)) {

@@ -13,6 +13,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
+#include <filesystem>
+
 
 GameHarness::GameHarness() : GameHarness(Options()) {}
 
@@ -21,7 +23,13 @@ GameHarness::GameHarness(const Options& options) : m_options(options)
     engine::Headless::Options headless;
     headless.frameSize = engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
     headless.designSize = headless.frameSize;
+    headless.temporaryDataDirectory = options.dataDirectory.empty();
     m_headless = std::make_unique<engine::Headless>(headless);
+    if (!options.dataDirectory.empty()) {
+        std::filesystem::create_directories(options.dataDirectory);
+        engine::FileUtils::getInstance()->setWritablePath(options.dataDirectory + "/");
+        engine::UserDefault::setStorePath(options.dataDirectory + "/UserDefault.sqlite");
+    }
     engine::FileUtils::getInstance()->setResourceRoot(SLICEQUIZ_ASSETS_DIR);
     launch();
 }
@@ -49,6 +57,9 @@ GameHarness::~GameHarness()
 {
     AppEntry::shutdown();
     m_headless.reset();
+    // A directory of the test's own stays; the engine forgets it.
+    engine::UserDefault::setStorePath("");
+    engine::FileUtils::reset();
 }
 
 bool GameHarness::startLevel(const std::string& subject, int level)

@@ -25,6 +25,9 @@ public:
         /// Draw every frame with the software renderer (screenshots); off runs the logic only.
         bool draw = false;
         unsigned seed = 7;
+        /// The writable directory (profile, database copies, study record); empty: a fresh temporary one.
+        /// A directory given is kept, so that a second harness on it is the next run of the game.
+        std::string dataDirectory;
     };
 
     GameHarness();

@@ -222,6 +222,12 @@ def _icon_fn(kind):
             icons.play_triangle(img, cx, cy, r * 0.95)
         elif kind == "coin":
             icons.coin(img, cx, cy, r)
+        elif kind == "list":
+            icons.list_marks(img, cx, cy, r * 0.9)
+        elif kind == "chart":
+            icons.bar_chart(img, cx, cy, r * 0.9)
+        elif kind == "flag":
+            icons.flag(img, cx, cy, r * 0.9)
         elif kind in SUBJECT_ICONS:
             SUBJECT_ICONS[kind](img, cx, cy, r)
     return fn
@@ -360,6 +366,46 @@ def result_board(w, h, s, profile, won):
     ry = h * (1 - 0.234)
     st.rounded_rect(img, (w * 0.27, ry - h * 0.075, w * 0.72, ry + h * 0.075), int(h * 0.05), fill=(40, 24, 12, 110))
     st.outlined_text(img, (w * 0.16, ry), "SHARE", int(24 * s), fill=st.CREAM, face="gothic")
+    return img
+
+
+def practice_board(w, h, s, profile):
+    """The board closing a practice round: a title plaque, the score strip (drawn by the game at 0.68 of the
+    height) and a second strip for the day the next questions come due (at 0.4)."""
+    img = ui.board(w, h, title=None, seed=163, tone="oak")
+    for fy in (0.68, 0.4):
+        sy = h * (1 - fy)
+        box = (w * 0.1, sy - h * 0.06, w * 0.9, sy + h * 0.06)
+        ui.paste_masked(img, ui.parchment(w * 0.8, h * 0.12, 9), box, int(h * 0.04))
+        ui.inner_shadow(img, box, int(h * 0.04), strength=90)
+    ui.title_plaque(img, "PRACTICE", w * 0.47, h * 0.035, w * 0.54, seed=172, tone="sienna", th=h * 0.15,
+                    text_color=st.CREAM)
+    return img
+
+
+def flag_toggle(w, h, s, profile, on):
+    """The flag toggle of a row of the mistakes list: a cream flag on wood, raised on a crimson disc when set."""
+    return ui.round_button(min(w, h), icons.flag, seed=133, tone="crimson" if on else "oak",
+                           ring=st.GOLD if on else st.WOOD_LIGHT)
+
+
+def answer_mark(w, h, s, profile, right):
+    """A small badge before an answer in the mistakes list: a tick on jade, or a cross on crimson."""
+    img = canvas(w, h)
+    r = min(w, h) / 2 - 2
+    m = ui.ellipse_mask((w, h), (w / 2 - r, h / 2 - r, w / 2 + r, h / 2 + r))
+    ui.stamp(img, m, fill=st.JADE if right else st.CRIMSON, outline=st.OUTLINE, width=max(2, int(r * 0.12)),
+             shadow=False)
+    (st.tick if right else st.cross)(img, w / 2, h / 2, r * 1.25, color=st.CREAM)
+    return img
+
+
+def count_badge(w, h, s, profile):
+    """The round crimson badge behind the number of questions due on the practice button."""
+    img = canvas(w, h)
+    r = min(w, h) / 2 - 2
+    m = ui.ellipse_mask((w, h), (w / 2 - r, h / 2 - r, w / 2 + r, h / 2 + r))
+    ui.stamp(img, m, fill=st.CRIMSON, outline=st.CREAM, width=max(2, int(r * 0.14)), shadow=True)
     return img
 
 

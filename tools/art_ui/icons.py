@@ -276,3 +276,35 @@ def coin(img, cx, cy, r):
     hole = mask_of(w, h, lambda dr, P, s: dr.rectangle((*P(cx - r * 0.2, cy - r * 0.2), *P(cx + r * 0.2, cy + r * 0.2)),
                                                       fill=255))
     img.alpha_composite(st.fill_mask((w, h), hole, st.OUTLINE))
+
+
+def flag(img, cx, cy, r, fill=st.CREAM):
+    """The study list's flag: a pole with a pennant that waves to the right."""
+    def fn(dr, P, s):
+        dr.rectangle((*P(cx - r * 0.62, cy - r * 0.9), *P(cx - r * 0.44, cy + r * 0.92)), fill=255)
+        dr.polygon([P(cx - r * 0.46, cy - r * 0.86), P(cx + r * 0.2, cy - r * 0.98), P(cx + r * 0.74, cy - r * 0.62),
+                    P(cx + r * 0.2, cy - r * 0.2), P(cx - r * 0.46, cy - r * 0.08)], fill=255)
+    _stamp_fn(img, fn, fill=fill, r=r)
+
+
+def list_marks(img, cx, cy, r):
+    """The mistakes button's sign: three lines of a list, the first ticked and the second crossed."""
+    w, h = img.size
+    for i, dy in enumerate((-0.55, 0.0, 0.55)):
+        m = mask_of(w, h, lambda dr, P, s, dy=dy: dr.rounded_rectangle(
+            (*P(cx - r * 0.15, cy + dy * r - r * 0.11), *P(cx + r * 0.95, cy + dy * r + r * 0.11)),
+            radius=r * 0.08 * s, fill=255))
+        stamp(img, m, fill=st.CREAM, width=_ow(r) // 2 + 1, shadow=False)
+    st.tick(img, cx - r * 0.55, cy - r * 0.55, r * 0.62, color=st.JADE)
+    st.cross(img, cx - r * 0.55, cy, r * 0.58, color=st.CRIMSON)
+
+
+def bar_chart(img, cx, cy, r):
+    """The progress button's sign: three rising bars on a base line."""
+    w, h = img.size
+    for i, top in enumerate((0.25, -0.2, -0.75)):
+        x = cx - r * 0.75 + i * r * 0.56
+        m = mask_of(w, h, lambda dr, P, s, x=x, top=top: dr.rectangle((*P(x, cy + top * r), *P(x + r * 0.38,
+                                                                                               cy + r * 0.8)),
+                                                                        fill=255))
+        stamp(img, m, fill=(st.GOLD_LIGHT, st.GOLD, st.JADE)[i], width=_ow(r) // 2 + 1, shadow=False)

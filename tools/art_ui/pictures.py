@@ -175,6 +175,16 @@ PICTURES = [
     P("weaponSelect_2.png", "profile", full, "ws_name"),
     P("weaponSelect_3.png", "profile", lambda W, H: (0.56 * W, 0.76 * H), "ws_stand"),
     P("weaponSelect_4.png", "profile", lambda W, H: (0.075 * H, 0.2 * H), "lantern_ornament"),
+    # Study tool: the mistakes list after a level, practice of what is due, progress
+    P("MistakesButton.png", "height", (260, 76), "word", text="MISTAKES", icon="list"),
+    P("PracticeButton.png", "height", (250, 76), "word", text="PRACTICE", icon="flag", tone="sienna"),
+    P("ProgressButton.png", "height", (250, 76), "word", text="PROGRESS", icon="chart"),
+    P("PracticeBoard.png", "height", (620, 560), "practice_board"),
+    P("flagOff.png", "height", (60, 60), "flag_toggle", on=False),
+    P("flagOn.png", "height", (60, 60), "flag_toggle", on=True),
+    P("markRight.png", "height", fixed(30, 30), "answer_mark", right=True),
+    P("markWrong.png", "height", fixed(30, 30), "answer_mark", right=False),
+    P("countBadge.png", "height", (52, 52), "count_badge"),
 ]
 
 
