@@ -165,7 +165,10 @@ struct AudioEngine::Impl {
             guard.lock();
         }
         settled = false;
-        starter = std::thread([this] { decodeLater(); });
+        starter = std::thread([this] {
+            decodeLater();
+            SDL_TLSCleanup(); // SDL's per-thread error text, kept for threads SDL did not start
+        });
     }
 
     /// Decodes the queue, the lock let go while each sound decodes.
@@ -280,7 +283,10 @@ void AudioEngine::end()
 
 AudioEngine::AudioEngine() : m_impl(std::make_unique<Impl>())
 {
-    m_impl->starter = std::thread([impl = m_impl.get()] { impl->start(); });
+    m_impl->starter = std::thread([impl = m_impl.get()] {
+        impl->start();
+        SDL_TLSCleanup(); // SDL's per-thread error text, kept for threads SDL did not start
+    });
 }
 
 AudioEngine::~AudioEngine()

@@ -6,6 +6,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -47,7 +49,12 @@ ImageLoader::~ImageLoader()
 
 void ImageLoader::startWorkers()
 {
-    while (m_workers.size() < workerCount()) m_workers.emplace_back([this] { work(); });
+    while (m_workers.size() < workerCount()) {
+        m_workers.emplace_back([this] {
+            work();
+            SDL_TLSCleanup(); // the decoder's per-thread error text, kept for threads SDL did not start
+        });
+    }
 }
 
 void ImageLoader::prefetch(const std::vector<std::string>& names)
