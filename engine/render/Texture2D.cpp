@@ -2,6 +2,9 @@
 
 #include "engine/render/Texture2D.h"
 
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
 namespace engine {
 
 namespace {
@@ -98,6 +101,9 @@ std::shared_ptr<const PixelSpans> Texture2D::getPreparedSpans() const
 void Texture2D::setImage(Image image, bool premultipliedAlpha)
 {
     m_image = std::move(image);
+    m_width = m_image.getWidth();
+    m_height = m_image.getHeight();
+    m_pixelsLetGo = false;
     m_premultipliedAlpha = premultipliedAlpha;
     ++m_contentVersion;
 }
@@ -110,7 +116,31 @@ void Texture2D::reloadImage(Image image)
 
 Size Texture2D::getContentSize() const
 {
-    return {static_cast<float>(m_image.getWidth()), static_cast<float>(m_image.getHeight())};
+    return {static_cast<float>(m_width), static_cast<float>(m_height)};
+}
+
+void Texture2D::letPixelsGo() const
+{
+    if (m_pixelsLetGo || m_pixelsRead || m_sourceFile.empty()) {
+        return;
+    }
+    m_image = Image();
+    m_preparedSpans.reset();
+    m_pixelsLetGo = true;
+}
+
+void Texture2D::readPixelsBack() const
+{
+    m_pixelsLetGo = false;
+    Image image;
+    if (image.initWithData(FileUtils::getInstance()->getFileData(m_sourceFile)) && image.getWidth() == m_width &&
+        image.getHeight() == m_height) {
+        applyFormat(image, m_pixelFormat);
+        m_image = std::move(image);
+        return;
+    }
+    logWarning("Texture2D: picture \"%s\" cannot be read again; it reads as transparent", m_sourceFile.c_str());
+    m_image = Image(m_width, m_height);
 }
 
 void Texture2D::setHandle(std::unique_ptr<TextureHandle> handle) const

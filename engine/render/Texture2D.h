@@ -37,11 +37,33 @@ public:
     /// Replaces the pixels with a fresh read of the source, in the pixel format the texture was made with.
     void reloadImage(Image image);
 
-    int getPixelsWide() const { return m_image.getWidth(); }
-    int getPixelsHigh() const { return m_image.getHeight(); }
+    int getPixelsWide() const { return m_width; }
+    int getPixelsHigh() const { return m_height; }
     Size getContentSize() const;
     bool hasPremultipliedAlpha() const { return m_premultipliedAlpha; }
-    const Image& getImage() const { return m_image; }
+    /// The pixels. A picture from a file whose pixels were let go once the renderer held its own copy reads them
+    /// back from the file here, and keeps them from then on.
+    const Image& getImage() const
+    {
+        if (m_pixelsLetGo) {
+            readPixelsBack();
+        }
+        m_pixelsRead = true;
+        return m_image;
+    }
+    /// The renderer's read of the pixels to upload: read back from the file if they were let go.
+    const Image& pixelsToUpload() const
+    {
+        if (m_pixelsLetGo) {
+            readPixelsBack();
+        }
+        return m_image;
+    }
+    /// The renderer holds its own copy now: a picture from a file whose pixels no one else has read lets them go
+    /// (they are read back from the file if ever needed). Anything else keeps its pixels.
+    void letPixelsGo() const;
+    /// False while the pixels are let go.
+    bool holdsPixels() const { return !m_pixelsLetGo; }
 
     /// Nearest-neighbour sampling.
     void setAliasTexParameters() { m_nearestFilter = true; }
@@ -71,14 +93,21 @@ protected:
     Texture2D() = default;
 
 private:
-    Image m_image;
+    /// Reads the let-go pixels back from the source file (a transparent picture of the size if it cannot be read).
+    void readPixelsBack() const;
+
+    mutable Image m_image;
+    int m_width = 0;
+    int m_height = 0;
+    mutable bool m_pixelsRead = false;
+    mutable bool m_pixelsLetGo = false;
     bool m_premultipliedAlpha = false;
     bool m_nearestFilter = false;
     PixelFormat m_pixelFormat = PixelFormat::RGBA8888;
     unsigned m_contentVersion = 0;
     std::string m_sourceFile;
     mutable std::unique_ptr<TextureHandle> m_handle;
-    std::shared_ptr<const PixelSpans> m_preparedSpans;
+    mutable std::shared_ptr<const PixelSpans> m_preparedSpans;
     unsigned m_preparedVersion = 0;
 };
 

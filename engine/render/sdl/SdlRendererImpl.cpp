@@ -231,13 +231,17 @@ SDL_Texture* SdlRenderer::Impl::upload(const Texture2D& texture, bool asTarget, 
     if (handle->version != texture.getContentVersion()) {
         handle->straightened = texture.hasPremultipliedAlpha() && !premultipliedNative;
         if (handle->straightened) {
-            Image straight = texture.getImage();
+            Image straight = texture.pixelsToUpload();
             straight.unpremultiply();
             SDL_UpdateTexture(handle->texture, nullptr, straight.getData(), w * 4);
         } else {
-            SDL_UpdateTexture(handle->texture, nullptr, texture.getImage().getData(), w * 4);
+            SDL_UpdateTexture(handle->texture, nullptr, texture.pixelsToUpload().getData(), w * 4);
         }
         handle->version = texture.getContentVersion();
+        if (!software && !asTarget) {
+            // The device holds the pixels now; a picture from a file need not keep a second copy.
+            texture.letPixelsGo();
+        }
     }
     if (handle->nearest != texture.isNearestFilter()) {
         handle->nearest = texture.isNearestFilter();

@@ -180,3 +180,49 @@ TEST_F(TextureTest, RendererStretchesTheDesignSizeOntoTheOutputExactly)
 }
 
 } // namespace
+
+TEST_F(TextureTest, APictureFromAFileLetsItsPixelsGoOnceTheDeviceHoldsThemAndReadsThemBackWhenAsked)
+{
+    const Pixel green{0, 200, 0, 255};
+    writePicture("tile.png", filled(6, 4, green));
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+
+    // Only the renderer has read it: the pixels go, the size stays, and a later read brings them back for good.
+    engine::Texture2D* unread = cache->addImage("tile.png");
+    ASSERT_NE(unread, nullptr);
+    unread->pixelsToUpload();
+    unread->letPixelsGo();
+    EXPECT_FALSE(unread->holdsPixels());
+    EXPECT_EQ(unread->getContentSize(), engine::Size(6, 4));
+    EXPECT_EQ(unread->getPixelsWide(), 6);
+    unread->pixelsToUpload();
+    EXPECT_TRUE(unread->holdsPixels()) << "the renderer's read (a new device) brings them back";
+    unread->letPixelsGo();
+    EXPECT_FALSE(unread->holdsPixels()) << "and the renderer's read alone does not keep them";
+    EXPECT_EQ(unread->getImage().getPixel(5, 3), green);
+    unread->letPixelsGo();
+    EXPECT_TRUE(unread->holdsPixels()) << "a picture someone else reads keeps its pixels from then on";
+
+    // Read before the device took it (as a font page is), or made in memory: kept.
+    writePicture("page.png", filled(4, 4, green));
+    engine::Texture2D* read = cache->addImage("page.png");
+    ASSERT_NE(read, nullptr);
+    read->getImage();
+    engine::Texture2D* made = engine::Texture2D::createWithImage(filled(4, 4, green));
+    for (engine::Texture2D* kept : {read, made}) {
+        kept->letPixelsGo();
+        EXPECT_TRUE(kept->holdsPixels());
+    }
+
+    // Its file gone meanwhile: the read gives a see-through picture of its size and says so once.
+    writePicture("gone.png", filled(3, 3, green));
+    engine::Texture2D* gone = cache->addImage("gone.png");
+    ASSERT_NE(gone, nullptr);
+    gone->letPixelsGo();
+    std::filesystem::remove(m_dir / "gone.png");
+    engine::LogCapture capture;
+    const engine::Image& image = gone->getImage();
+    EXPECT_EQ(image.getWidth(), 3);
+    EXPECT_EQ(image.getPixel(1, 1).a, 0);
+    EXPECT_EQ(capture.countContaining("gone.png\" cannot be read again"), 1u);
+}
