@@ -69,6 +69,7 @@ Texture2D* TextureCache::addImage(const std::string& name)
     if (std::optional<ImageLoader::Decoded> ready = ImageLoader::getInstance()->take(full)) {
         decoded = ready->ok;
         image = std::move(ready->image);
+        log("TextureCache: read %s (decoded ahead)", full.c_str());
     } else {
         decoded = image.initWithData(FileUtils::getInstance()->getFileData(full));
     }
