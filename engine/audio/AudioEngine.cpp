@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/audio/SoundLength.h"
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -35,6 +37,17 @@ struct AudioEngine::Impl {
         }
     }
 
+    /// A file shorter than its header declares still loads and plays as far as it goes: say so (once).
+    void checkWhole(const std::string& file, const std::string& path)
+    {
+        const std::optional<SoundLength> length = declaredSoundLength(path);
+        if (length && length->cutShort()) {
+            const std::string what = "is cut short (" + std::to_string(length->present) + " of " +
+                                     std::to_string(length->declared) + " bytes); it plays only its first part";
+            report(file, what.c_str());
+        }
+    }
+
     /// The file's full path when it can be played: missing files are reported (once), and without a sound
     /// device nothing is loaded.
     std::string playablePath(const std::string& file)
@@ -57,6 +70,8 @@ struct AudioEngine::Impl {
         if (path.empty()) {
             return nullptr;
         }
+        log("AudioEngine: read %s", path.c_str());
+        checkWhole(file, path);
         Mix_Music* loaded = Mix_LoadMUS(path.c_str());
         if (loaded == nullptr) {
             report(file, "cannot be read");
@@ -87,6 +102,8 @@ struct AudioEngine::Impl {
         if (path.empty()) {
             return nullptr;
         }
+        log("AudioEngine: read %s", path.c_str());
+        checkWhole(file, path);
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (chunk == nullptr) {
             report(file, "cannot be read");
