@@ -7,6 +7,7 @@
 #include "app/AppEntry.h"
 #include "app/MessageBridge.h"
 #include "app/ScreenDirectory.h"
+#include "app/ScreenWalk.h"
 #include "play/Autopilot.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -57,8 +58,19 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     if (Autopilot::parseMode(options.autopilot, mode)) {
         pilot = std::make_shared<Autopilot>(mode);
     }
-    callbacks.frame = [pilot](float dt) {
+    std::shared_ptr<ScreenWalk> walk;
+    if (options.walk) {
+        walk = std::make_shared<ScreenWalk>();
+    }
+    callbacks.frame = [pilot, walk](float dt) {
         AppEntry::frame(dt);
+        if (walk && !walk->done()) {
+            walk->afterFrame();
+            if (walk->done()) {
+                std::printf("%s\n", walk->report().c_str());
+                std::fflush(stdout);
+            }
+        }
         if (pilot && !pilot->levelEnded()) {
             pilot->afterFrame();
             if (pilot->levelEnded()) {
@@ -76,10 +88,13 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     callbacks.enterBackground = AppEntry::enterBackground;
     callbacks.enterForeground = AppEntry::enterForeground;
     const bool quitAtLevelEnd = options.script.empty();
-    callbacks.wantsQuit = [pilot, quitAtLevelEnd]() {
-        return engine::Director::getInstance()->isEnded() || (pilot && pilot->levelEnded() && quitAtLevelEnd);
+    // After the walk, the monkey or the script goes on; else the program ends.
+    const bool quitAfterWalk = options.script.empty() && !options.monkey;
+    callbacks.wantsQuit = [pilot, quitAtLevelEnd, walk, quitAfterWalk]() {
+        return engine::Director::getInstance()->isEnded() || (pilot && pilot->levelEnded() && quitAtLevelEnd) ||
+               (walk && walk->done() && quitAfterWalk);
     };
-    callbacks.busy = [pilot]() { return pilot && !pilot->levelEnded(); };
+    callbacks.busy = [pilot, walk]() { return (pilot && !pilot->levelEnded()) || (walk && !walk->done()); };
     callbacks.shutdown = []() {
         AppEntry::shutdown();
         MessageBridge::setPeer(nullptr);

@@ -33,7 +33,7 @@ const char* HostOptions::usage()
     return "usage: slicequiz [--window WxH] [--headless] [--frames N] [--screenshot FILE.png]\n"
            "                 [--data-dir DIR] [--assets DIR] [--seed N] [--subject bio|physical|psych --level N]\n"
            "                 [--autopilot right|wrong|none] [--script FILE] [--verbose]\n"
-           "                 [--screen NAME [--group 1|2] [--mode N] [--won]] [--monkey SEED]\n";
+           "                 [--screen NAME [--group 1|2] [--mode N] [--won]] [--monkey SEED] [--walk]\n";
 }
 
 bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string& error)
@@ -57,6 +57,8 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
             options.verbose = true;
         } else if (arg == "--report-first-frame") {
             options.reportFirstFrame = true;
+        } else if (arg == "--walk") {
+            options.walk = true;
         } else if (arg == "--won") {
             options.won = true;
         } else if (arg == "--group" || arg == "--mode") {
@@ -133,6 +135,10 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
             error = "unknown argument \"" + arg + "\"";
             return false;
         }
+    }
+    if (options.walk && (!options.screen.empty() || !options.subject.empty() || !options.autopilot.empty())) {
+        error = "--walk visits every screen itself: give no --screen, --subject or --autopilot";
+        return false;
     }
     if (!options.subject.empty() && options.level == 0 && options.screen.empty()) {
         options.level = 1;

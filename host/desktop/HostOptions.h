@@ -34,6 +34,9 @@ struct HostOptions {
     bool reportFirstFrame = false;
     /// A seeded monkey of random touches and back keys, for --frames N (3000 by default).
     std::optional<std::uint32_t> monkey;
+    /// Walks every screen in turn (ScreenWalk), then ends, or hands over to the monkey or the script; --frames
+    /// counts the frames after the walk.
+    bool walk = false;
     bool help = false;
 
     /// Parses argv; false with a message naming the bad argument.
