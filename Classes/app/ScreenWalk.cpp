@@ -2,6 +2,7 @@
 #include "app/ScreenWalk.h"
 
 #include "app/AppEntry.h"
+#include "armory/ArmorySelection.h"
 #include "play/Autopilot.h"
 #include "play/GameLayer.h"
 #include "play/HUDLayer.h"
@@ -153,8 +154,14 @@ void ScreenWalk::afterFrame()
             continue;
         case Kind::Back:
             ++m_index;
-            director->backKeyClicked();
-            return;
+            // Only the hub over the paused level is left this way: on another screen (a level that ended at
+            // once), the back key could leave the walk, or the game.
+            if (auto* hub = dynamic_cast<ArmorySelection*>(director->getRunningScene());
+                hub != nullptr && hub->getMode() == 2) {
+                director->backKeyClicked();
+                return;
+            }
+            continue;
         }
     }
     m_pilot.reset();

@@ -12,7 +12,8 @@ ASSETS with that one file replaced (ASSETS itself is never touched), a fresh dat
 
 (every screen of the program's table with its variants, a few seconds of play on each subject with the pause
 overlay, then the monkey) on a resource profile that loads the file. A run that ends by a signal or with a
-non-zero status is a crash; one that outlives the time limit is a hang. A clean walk on each profile first
+non-zero status is a crash; one that outlives the time limit is a hang; one that ends with status 0 without
+the walk's and the monkey's report lines ended early. A clean walk on each profile first
 tells which files are read (the log's "read PATH" debug lines); for a case whose file is read there, the
 damaged run must name the file (its base name) in a warning, unless the game read another file of that name
 from a later directory of the profile's list instead (a missing file stood in for by design).
@@ -84,8 +85,9 @@ def damage(path, fault, seed):
 class Run:
     """One program run over a tree: its status, what it read and what it warned about."""
 
-    def __init__(self, command, status, hung, seconds, reads, warnings, tail):
+    def __init__(self, command, status, hung, seconds, reads, warnings, tail, finished=True):
         self.command = command
+        self.finished = finished
         self.status = status
         self.hung = hung
         self.seconds = seconds
@@ -124,7 +126,10 @@ def walk(program, tree, profile, data, log, options):
             reads.add(match.group(1)[len(prefix):])
         elif line.startswith(WARNING):
             warnings.append(line[len(WARNING):].replace(prefix, "{assets}/"))
-    return Run(command, status, hung, seconds, reads, warnings, lines[-15:])
+    # Both report lines: the walk reached its end and the monkey had all its frames.
+    finished = any(line.startswith("walk: ") for line in lines) and any(
+        line.startswith("monkey: %d frames" % options.frames) for line in lines)
+    return Run(command, status, hung, seconds, reads, warnings, lines[-15:], finished)
 
 
 def link_tree(assets, tree):
@@ -158,6 +163,8 @@ class Case:
         if self.run.status != 0:
             how = "signal %d" % -self.run.status if self.run.status < 0 else "exit status %d" % self.run.status
             return "crash (%s)" % how
+        if not self.run.finished:
+            return "ended with status 0 before the end of the walk and the monkey"
         if self.loaded and not self.named and not self.stood_in:
             return "read, but no warning names %s" % os.path.basename(self.rel)
         return None
@@ -234,6 +241,7 @@ def print_table(cases, files, baseline, seconds, options):
         chosen = [c for c in cases if fault in ("all", c.fault)]
         rows.append((fault, len(chosen), sum(c.loaded for c in chosen),
                      sum(c.run.status != 0 and not c.run.hung for c in chosen), sum(c.run.hung for c in chosen),
+                     sum(c.run.status == 0 and not c.run.hung and not c.run.finished for c in chosen),
                      sum(c.loaded and not c.named and not c.stood_in for c in chosen),
                      sum(bool(c.stood_in) for c in chosen)))
     read = set().union(*(b.reads for b in baseline.values()))
@@ -244,10 +252,11 @@ def print_table(cases, files, baseline, seconds, options):
                                        for p, b in baseline.items()) +
           "; %d of the %d built files read by some profile" % (len(read & set(files)), len(files)))
     print()
-    print("| fault | cases | file read by the walk | crashes | hangs | read but not named | missing, another of the name read |")
-    print("|---|---:|---:|---:|---:|---:|---:|")
+    print("| fault | cases | file read by the walk | crashes | hangs | ended early | read but not named "
+          "| missing, another of the name read |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|")
     for row in rows:
-        print("| %s | %d | %d | %d | %d | %d | %d |" % row)
+        print("| %s | %d | %d | %d | %d | %d | %d | %d |" % row)
     unread = sorted(set(files) - read)
     if unread and not options.case and not options.sample:
         print()
@@ -316,7 +325,7 @@ def sweep(parser, options, program, assets, files, started):
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=len(layout.PROFILES)) as pool:
         for profile, run in pool.map(clean, layout.PROFILES):
-            if run.hung or run.status != 0:
+            if run.hung or run.status != 0 or not run.finished:
                 print("sweep: the clean walk on %s failed (%s): %s" %
                       (profile, "hang" if run.hung else "status %d" % run.status, " ".join(run.command)),
                       file=sys.stderr)
