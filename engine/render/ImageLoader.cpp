@@ -4,6 +4,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 
+#include <SDL_thread.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -102,7 +104,12 @@ void ImageLoader::work()
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_queued.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
-            if (m_stopping) return;
+            if (m_stopping) {
+                // A picture that did not decode left SDL's error message in this thread's storage, which SDL
+                // frees by itself only for the threads it started.
+                SDL_TLSCleanup();
+                return;
+            }
             job = m_queue.front();
             m_queue.pop_front();
         }
