@@ -31,7 +31,7 @@ struct ScreenRequest {
 struct WalkStop {
     ScreenRequest request;
     std::function<void()> prepare;
-    float seconds = 0.4f;
+    float seconds = 0.25f;
     bool play = false;
 };
 

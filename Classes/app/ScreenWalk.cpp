@@ -62,6 +62,7 @@ void ScreenWalk::plan()
         step.tag = tag;
         m_steps.push_back(step);
     };
+    bool hintShown = false;
     for (WalkStop& stop : stops) {
         Step start;
         start.kind = Kind::Start;
@@ -71,11 +72,14 @@ void ScreenWalk::plan()
             add(Kind::Stay, stop.seconds);
             continue;
         }
-        // Nothing cut for the first question, long enough for level 1's finger hint, then the autopilot cuts
-        // right plates, then wrong ones.
-        add(Kind::Stay, 10.0f);
+        // The first played level: nothing cut for its first question, long enough for level 1's finger hint.
+        // Then the autopilot cuts right plates, then wrong ones.
+        if (!hintShown) {
+            add(Kind::Stay, 10.0f);
+            hintShown = true;
+        }
         add(Kind::Play, stop.seconds);
-        add(Kind::PlayWrong, 6.0f);
+        add(Kind::PlayWrong, 5.0f);
         add(Kind::TapPause, 0);
         add(Kind::Stay, 0.5f);
         add(Kind::TapOverlay, 0, PauseLayer::kArmory);

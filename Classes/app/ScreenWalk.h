@@ -1,6 +1,6 @@
 // A walk over every screen the directory knows, inside one program run (the desktop program's --walk): each
 // stop of ScreenDirectory::walk() in turn, started as the tester's --screen option starts a screen, kept for its
-// time; a played stop waits through its first question untouched (level 1 shows its finger hint), plays on
+// time; a played stop (the first waits through its first question untouched, for level 1's finger hint) plays
 // with the autopilot cutting right plates, then wrong ones, then taps the pause button, the overlay's armory,
 // the back key and the overlay's close button through the real touch dispatch, and plays on. The walk ends on
 // the first screen of the table (the front door). The content sweep runs it over damaged content.

@@ -19,7 +19,7 @@ damaged run must name the file (its base name) in a warning, unless the game rea
 from a later directory of the profile's list instead (a missing file stood in for by design).
 
 --sample runs one case per kind of file (extension) and fault, each fault on another file of that kind (the
-test command runs this). --every-profile runs each case on every profile that loads its file, not only the
+test command runs this, in the sanitizer build, with the clean walks in the plain build: --clean-program). --every-profile runs each case on every profile that loads its file, not only the
 first. --case runs the given cases only and prints the command of each run; with --keep the damaged tree and
 the log stay in DIR. Prints a table; exit status 1 on any crash, hang or damaged file loaded but not named.
 """
@@ -290,23 +290,30 @@ def main():
     parser.add_argument("--case", action="append", default=[], help="FILE:FAULT, repeatable")
     parser.add_argument("--profile", choices=list(layout.PROFILES))
     parser.add_argument("--keep", help="with one --case: the directory for its tree and log")
+    parser.add_argument("--clean-program", help="another build of the same program for the clean walks (a plain "
+                        "build while the cases run in the sanitizer build: the same files are read, sooner)")
     options = parser.parse_args()
     if options.keep and len(options.case) != 1:
         parser.error("--keep goes with one --case")
+    if options.clean_program and not options.timeout:
+        parser.error("--clean-program wants --timeout: the clean walks' time says nothing of the cases' program")
     assets = os.path.normpath(os.path.abspath(options.assets))
     files = built_files(assets)
     started = time.monotonic()
     # Every run uses the program as it was at the start, whatever is rebuilt meanwhile.
     own = tempfile.mkdtemp(prefix="slicequiz-sweep-program-")
-    program = os.path.join(own, os.path.basename(options.program))
-    shutil.copy2(os.path.abspath(options.program), program)
+    programs = []
+    for i, path in enumerate([options.program, options.clean_program or options.program]):
+        programs.append(os.path.join(own, str(i), os.path.basename(path)))
+        os.makedirs(os.path.dirname(programs[-1]))
+        shutil.copy2(os.path.abspath(path), programs[-1])
     try:
-        return sweep(parser, options, program, assets, files, started)
+        return sweep(parser, options, programs[0], programs[1], assets, files, started)
     finally:
         shutil.rmtree(own, ignore_errors=True)
 
 
-def sweep(parser, options, program, assets, files, started):
+def sweep(parser, options, program, clean_program, assets, files, started):
 
     # The clean walks: what each profile reads, how long a walk takes, and the warnings it gives anyway.
     keep = options.keep
@@ -318,8 +325,8 @@ def sweep(parser, options, program, assets, files, started):
     def clean(profile):
         tmp = tempfile.mkdtemp(prefix="slicequiz-sweep-clean-")
         try:
-            return profile, walk(program, assets, profile, os.path.join(tmp, "data"), os.path.join(tmp, "log.txt"),
-                                 clean_options)
+            return profile, walk(clean_program, assets, profile, os.path.join(tmp, "data"),
+                                 os.path.join(tmp, "log.txt"), clean_options)
         finally:
             shutil.rmtree(tmp, ignore_errors=True)
 
