@@ -99,8 +99,9 @@ std::vector<WalkStop> variants(const Entry& entry, const int (&levels)[3])
             stops.back().request.mode = mode;
         }
     } else if (name == "GameScene") {
-        // A few seconds of play on each subject's first level (its finger hint included), then every ninja
-        // look with every in-hand weapon, the arenas and masks taken in turn, over the subjects and levels.
+        // A few seconds of play on each subject's first level (the walk waits for the finger hint once), then
+        // every ninja look with every in-hand weapon, the arenas and masks taken in turn, over the subjects and
+        // their levels.
         for (int i = 0; i < 3; ++i) {
             stops.push_back(stop(entry.name, kSubjects[i]));
             stops.back().request.level = 1;
