@@ -194,7 +194,9 @@ def damaged_walk(case, program, assets, baseline, options):
         case.loaded = case.rel in clean.reads
         base = os.path.basename(case.rel)
         known = set(clean.warnings)
-        case.named = any(base in w for w in case.run.warnings if w not in known)
+        # The name on its own, not inside a longer one ("line.png" is not named by "Decline.png").
+        named = re.compile(r"(?<![\w.-])%s(?!\w)" % re.escape(base))
+        case.named = any(named.search(w) for w in case.run.warnings if w not in known)
         if case.fault == "missing":
             others = [r for r in case.run.reads if os.path.basename(r) == base and r != case.rel]
             case.stood_in = others[0] if others else None
