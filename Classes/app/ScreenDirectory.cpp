@@ -60,7 +60,109 @@ const std::vector<Entry>& table()
     return entries;
 }
 
+const char* const kSubjects[] = {"bio", "physical", "psych"};
+
+/// In-hand weapons and masks as GameTypes.h numbers them.
+const int kWeaponsInHand[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20};
+constexpr int kMasks = 12;
+constexpr int kArenas = 4;
+
+WalkStop stop(const char* name, const std::string& subject = {})
+{
+    WalkStop s;
+    s.request.name = name;
+    s.request.subject = subject;
+    return s;
+}
+
+/// The screens whose files depend on what they are given; every other screen gets the default stops.
+/// `levels` holds each subject's level count, in kSubjects order.
+std::vector<WalkStop> variants(const Entry& entry, const int (&levels)[3])
+{
+    const std::string name = entry.name;
+    std::vector<WalkStop> stops;
+    if (name == "LevelSelectionScreen") {
+        for (const char* subject : kSubjects) {
+            for (int group : {1, 2}) {
+                stops.push_back(stop(entry.name, subject));
+                stops.back().request.group = group;
+                // A cleared level's button among the others.
+                stops.back().prepare = [] { Utility::setLevelClearState(true, 1); };
+            }
+        }
+    } else if (name == "AnswersDisplayer") {
+        // Every level's review file.
+        for (int i = 0; i < 3; ++i) {
+            for (int level = 1; level <= levels[i]; ++level) {
+                stops.push_back(stop(entry.name, kSubjects[i]));
+                stops.back().request.level = level;
+            }
+        }
+    } else if (name == "GameOverScreen") {
+        for (const char* subject : kSubjects) {
+            for (bool won : {false, true}) {
+                stops.push_back(stop(entry.name, subject));
+                stops.back().request.won = won;
+            }
+        }
+    } else if (name == "Instructions" || name == "ArmorySelection" || name == "WeaponSelectionLayer") {
+        const int modes = name == "WeaponSelectionLayer" ? 3 : 2;
+        for (int mode = 1; mode <= modes; ++mode) {
+            stops.push_back(stop(entry.name));
+            stops.back().request.mode = mode;
+        }
+    } else if (name == "GameScene") {
+        // A few seconds of play on each subject's first level (the walk waits for the finger hint once), then
+        // every ninja look with every in-hand weapon, the arenas and masks taken in turn, over the subjects and
+        // their levels.
+        for (int i = 0; i < 3; ++i) {
+            stops.push_back(stop(entry.name, kSubjects[i]));
+            stops.back().request.level = 1;
+            stops.back().seconds = 8.0f;
+            stops.back().play = true;
+            stops.back().prepare = [i] {
+                Utility::setBg(i + 1);
+                Utility::setChar(i % 2 + 1);
+            };
+        }
+        int n = 0;
+        for (int look : {1, 2}) {
+            for (int weapon : kWeaponsInHand) {
+                const int subject = n % 3;
+                stops.push_back(stop(entry.name, kSubjects[subject]));
+                stops.back().request.level = levels[subject] > 0 ? 1 + (n / 3) % levels[subject] : 1;
+                stops.back().prepare = [look, weapon, n] {
+                    Utility::setBg(n % kArenas + 1);
+                    Utility::setChar(look);
+                    Utility::setCharFace(n % kMasks);
+                    Utility::setWeaponTypeInHand(weapon);
+                };
+                ++n;
+            }
+        }
+    } else if (entry.needsSubject) {
+        for (const char* subject : kSubjects) stops.push_back(stop(entry.name, subject));
+    } else {
+        stops.push_back(stop(entry.name));
+    }
+    return stops;
+}
+
 } // namespace
+
+std::vector<WalkStop> ScreenDirectory::walk()
+{
+    int levels[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        if (selectSubject(kSubjects[i])) levels[i] = Utility::totalLevels;
+    }
+    std::vector<WalkStop> stops;
+    for (const Entry& entry : table()) {
+        std::vector<WalkStop> more = variants(entry, levels);
+        stops.insert(stops.end(), more.begin(), more.end());
+    }
+    return stops;
+}
 
 std::vector<std::string> ScreenDirectory::names()
 {

@@ -13,6 +13,7 @@ bool Utility::isPhoneHd = false;
 int Utility::currentGameType = 0;
 std::string Utility::dbName;
 std::set<std::string> Utility::s_checkedCopies;
+std::set<std::string> Utility::s_damagedPackages;
 int Utility::theCurrentSubject = 1;
 int Utility::normalLevelCount = 1;
 int Utility::bonusLevelCount = 1;

@@ -157,6 +157,9 @@ public:
 
     /// The databases whose writable copy was checked in this process.
     static std::set<std::string> s_checkedCopies;
+    /// The databases whose packaged file is damaged (a copy just made of it does not stand): they are not
+    /// opened again in this process.
+    static std::set<std::string> s_damagedPackages;
 
     /// Pixels per physics metre in play.
     static constexpr float kPixelsPerMetre = 32.0f;

@@ -68,7 +68,10 @@ TableResult query(sqlite3* db, const std::string& sql)
     }
     char* error = nullptr;
     if (sqlite3_get_table(db, sql.c_str(), &result.cells, &result.rows, &result.columns, &error) != SQLITE_OK) {
-        engine::logWarning("query failed: %s (%s)", sql.c_str(), error ? error : "unknown error");
+        const char* file = sqlite3_db_filename(db, "main");
+        engine::logWarning("query failed on %s: %s (%s)",
+                           file && *file ? std::filesystem::path(file).filename().c_str() : "the database", sql.c_str(),
+                           error ? error : "unknown error");
         sqlite3_free(error);
         sqlite3_free_table(result.cells);
         result = TableResult{};
@@ -169,8 +172,32 @@ std::string copyFault(const std::string& copy, const std::string& package)
 
 } // namespace
 
+namespace {
+
+/// Copies the package and checks what it made: a copy of the package that cannot stand means the packaged file
+/// itself is damaged. Said once, and that database is not opened again in this process.
+bool copyAndCheck(const std::string& target)
+{
+    if (!copyFromPackage(target)) {
+        return false;
+    }
+    const std::string fault = copyFault(target, {});
+    if (fault.empty()) {
+        return true;
+    }
+    engine::logWarning("%s: the packaged database %s; the subject offers no levels", Utility::dbName.c_str(),
+                       fault.c_str());
+    Utility::s_damagedPackages.insert(Utility::dbName);
+    return false;
+}
+
+} // namespace
+
 sqlite3* Utility::openDB()
 {
+    if (s_damagedPackages.count(dbName) != 0) {
+        return nullptr;
+    }
     const std::string target = engine::FileUtils::getInstance()->getWritablePath() + dbName;
     std::error_code ec;
     if (!dbName.empty() && s_checkedCopies.insert(dbName).second && std::filesystem::exists(target, ec)) {
@@ -178,7 +205,9 @@ sqlite3* Utility::openDB()
         if (!fault.empty()) {
             engine::logWarning("%s: the copy in the writable directory %s; making it again from the package",
                                dbName.c_str(), fault.c_str());
-            copyFromPackage(target);
+            if (!copyAndCheck(target) && s_damagedPackages.count(dbName) != 0) {
+                return nullptr;
+            }
         }
     }
     engine::log("Path is %s", target.c_str());
@@ -186,7 +215,7 @@ sqlite3* Utility::openDB()
     engine::log("file is %p", static_cast<void*>(existing));
     if (existing) {
         std::fclose(existing);
-    } else if (dbName.empty() || !copyFromPackage(target)) {
+    } else if (dbName.empty() || !copyAndCheck(target)) {
         return nullptr;
     }
     sqlite3* db = nullptr;

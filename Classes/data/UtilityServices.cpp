@@ -50,6 +50,7 @@ void Utility::resetProcessState()
     soundEngine = nullptr;
     s_framePoints.reset();
     s_checkedCopies.clear();
+    s_damagedPackages.clear();
 }
 
 engine::String* Utility::getWeaponName(WeaponType type)

@@ -23,6 +23,8 @@ public:
     std::string report() const;
     /// Taps made so far.
     int taps() const { return m_taps; }
+    /// True while a tap's finger is down (it comes up at the next afterFrame()).
+    bool touching() const { return m_fingerDown; }
 
     /// The game layer of the running play scene, or null.
     static GameLayer* runningGameLayer();

@@ -3,6 +3,8 @@
 
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/audio/SoundLength.h"
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -37,6 +39,7 @@ struct AudioEngine::Impl {
     /// The full path of the track the state says plays, found on the game's thread.
     std::string musicPath;
     std::set<std::string> unreadable;
+    std::map<std::string, std::string> cutShort; ///< found off the game's thread, said at the next settle
 
     bool device = false;
     Mix_Music* music = nullptr;
@@ -55,6 +58,35 @@ struct AudioEngine::Impl {
     {
         if (reported.insert(file).second) {
             logWarning("AudioEngine: sound \"%s\" %s", file.c_str(), what);
+        }
+    }
+
+    /// What to say of a file shorter than its header declares (it still loads and plays as far as it goes);
+    /// empty for a whole file.
+    static std::string cutShortText(const std::string& path)
+    {
+        const std::optional<SoundLength> length = declaredSoundLength(path);
+        if (!length || !length->cutShort()) {
+            return std::string();
+        }
+        return "is cut short (" + std::to_string(length->present) + " of " + std::to_string(length->declared) +
+               " bytes); it plays only its first part";
+    }
+
+    void checkWhole(const std::string& file, const std::string& path)
+    {
+        const std::string what = cutShortText(path);
+        if (!what.empty()) {
+            report(file, what.c_str());
+        }
+    }
+
+    /// Off the game's thread: a file cut short is said on the game's thread when the engine next settles.
+    void noteCutShort(const std::string& file, const std::string& path)
+    {
+        std::string what = cutShortText(path);
+        if (!what.empty()) {
+            cutShort[file] = std::move(what);
         }
     }
 
@@ -80,6 +112,8 @@ struct AudioEngine::Impl {
         if (path.empty()) {
             return nullptr;
         }
+        log("AudioEngine: read %s", path.c_str());
+        checkWhole(file, path);
         Mix_Music* loaded = Mix_LoadMUS(path.c_str());
         if (loaded == nullptr) {
             report(file, "cannot be read");
@@ -110,6 +144,8 @@ struct AudioEngine::Impl {
         if (path.empty()) {
             return nullptr;
         }
+        log("AudioEngine: read %s", path.c_str());
+        checkWhole(file, path);
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (chunk == nullptr) {
             report(file, "cannot be read");
@@ -180,8 +216,12 @@ struct AudioEngine::Impl {
                 const std::string path = queuedMusicPath;
                 queuedMusic.clear();
                 guard.unlock();
+                const std::string shortText = path.empty() ? std::string() : cutShortText(path);
                 Mix_Music* loaded = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
                 guard.lock();
+                if (!shortText.empty()) {
+                    cutShort[file] = shortText;
+                }
                 if (loaded == nullptr) {
                     unreadable.insert(file);
                 } else if (musicPlaying && music != nullptr) {
@@ -199,8 +239,12 @@ struct AudioEngine::Impl {
                 continue;
             }
             guard.unlock();
+            const std::string shortText = cutShortText(path);
             Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
             guard.lock();
+            if (!shortText.empty()) {
+                cutShort[file] = shortText;
+            }
             if (chunk == nullptr) {
                 unreadable.insert(file);
             } else {
@@ -220,6 +264,9 @@ struct AudioEngine::Impl {
             if (musicPlaying && !musicFile.empty()) {
                 Mix_Music* track = music != nullptr && loadedMusicFile == musicFile ? music : nullptr;
                 if (track == nullptr) {
+                    if (!musicPath.empty()) {
+                        noteCutShort(musicFile, musicPath);
+                    }
                     track = musicPath.empty() ? nullptr : Mix_LoadMUS(musicPath.c_str());
                     if (track != nullptr) {
                         freeMusic();
@@ -249,6 +296,10 @@ struct AudioEngine::Impl {
             logWarning("AudioEngine: no audio device (%s); playing silently", openFailure.c_str());
             openFailure.clear();
         }
+        for (const auto& [file, what] : cutShort) {
+            report(file, what.c_str());
+        }
+        cutShort.clear();
         for (const std::string& file : unreadable) {
             report(file, "cannot be read");
         }

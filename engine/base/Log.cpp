@@ -17,8 +17,16 @@ void detail::writeLogLine(bool warning, const char* format, va_list args)
     std::vsnprintf(buffer, sizeof buffer, format, args);
     std::string line(buffer);
     while (!line.empty() && line.back() == '\n') line.pop_back();
-    if (warning || g_verbose) std::fprintf(stderr, "%s\n", line.c_str());
-    if (g_capture) g_capture->m_lines.push_back(line);
+    // Among the debug lines of a verbose log, a warning is marked so that it stands out (and can be found).
+    if (warning && g_verbose) {
+        std::fprintf(stderr, "warning: %s\n", line.c_str());
+    } else if (warning || g_verbose) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    if (g_capture) {
+        g_capture->m_lines.push_back(line);
+        g_capture->m_isWarning.push_back(warning);
+    }
 }
 
 void log(const char* format, ...)
@@ -55,6 +63,24 @@ std::size_t LogCapture::countContaining(const std::string& text) const
     std::size_t n = 0;
     for (const auto& line : m_lines) {
         if (line.find(text) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+std::vector<std::string> LogCapture::warnings() const
+{
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_isWarning[i]) result.push_back(m_lines[i]);
+    }
+    return result;
+}
+
+std::size_t LogCapture::countWarningsContaining(const std::string& text) const
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_isWarning[i] && m_lines[i].find(text) != std::string::npos) ++n;
     }
     return n;
 }

@@ -111,7 +111,9 @@ std::vector<unsigned char> FileUtils::getFileData(const std::string& name) const
         logWarning("FileUtils: cannot read %s", path.c_str());
         return {};
     }
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    log("FileUtils: read %s (%zu bytes)", path.c_str(), data.size());
+    return data;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const

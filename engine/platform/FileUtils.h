@@ -24,7 +24,8 @@ public:
     /// The first existing match in search order; an existing absolute path as it is; empty when missing.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
-    /// The whole file; empty, with one log line naming the file, when it is missing or unreadable.
+    /// The whole file; empty, with one log line naming the file, when it is missing or unreadable. Every read
+    /// is a debug line with the full path.
     std::vector<unsigned char> getFileData(const std::string& name) const;
     /// The whole file as text; empty (with the log line) when missing.
     std::string getStringFromFile(const std::string& name) const;

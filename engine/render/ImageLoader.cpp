@@ -6,7 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 
-#include <SDL.h>
+#include <SDL_thread.h>
 
 #include <algorithm>
 #include <fstream>
@@ -50,10 +50,7 @@ ImageLoader::~ImageLoader()
 void ImageLoader::startWorkers()
 {
     while (m_workers.size() < workerCount()) {
-        m_workers.emplace_back([this] {
-            work();
-            SDL_TLSCleanup(); // the decoder's per-thread error text, kept for threads SDL did not start
-        });
+        m_workers.emplace_back([this] { work(); });
     }
 }
 
@@ -114,7 +111,12 @@ void ImageLoader::work()
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_queued.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
-            if (m_stopping) return;
+            if (m_stopping) {
+                // A picture that did not decode left SDL's error message in this thread's storage, which SDL
+                // frees by itself only for the threads it started.
+                SDL_TLSCleanup();
+                return;
+            }
             job = m_queue.front();
             m_queue.pop_front();
         }

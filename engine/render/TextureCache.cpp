@@ -71,6 +71,7 @@ Texture2D* TextureCache::addImage(const std::string& name)
         decoded = ready->ok;
         image = std::move(ready->image);
         spans = std::move(ready->spans);
+        log("TextureCache: read %s (decoded ahead)", full.c_str());
     } else {
         decoded = image.initWithData(FileUtils::getInstance()->getFileData(full));
     }

@@ -7,6 +7,7 @@
 #include "app/AppEntry.h"
 #include "app/MessageBridge.h"
 #include "app/ScreenDirectory.h"
+#include "app/ScreenWalk.h"
 #include "screens/SubjectChoice.h"
 #include "play/Autopilot.h"
 #include "study/FlagExport.h"
@@ -89,9 +90,20 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     if (Autopilot::parseMode(options.autopilot, mode)) {
         pilot = std::make_shared<Autopilot>(mode);
     }
+    std::shared_ptr<ScreenWalk> walk;
+    if (options.walk) {
+        walk = std::make_shared<ScreenWalk>();
+    }
     const bool practice = options.practice;
-    callbacks.frame = [pilot, practice](float dt) {
+    callbacks.frame = [pilot, walk, practice](float dt) {
         AppEntry::frame(dt);
+        if (walk && !walk->done()) {
+            walk->afterFrame();
+            if (walk->done()) {
+                std::printf("%s\n", walk->report().c_str());
+                std::fflush(stdout);
+            }
+        }
         if (pilot && !pilot->levelEnded()) {
             pilot->afterFrame();
             if (pilot->levelEnded()) {
@@ -115,12 +127,14 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     callbacks.enterBackground = AppEntry::enterBackground;
     callbacks.enterForeground = AppEntry::enterForeground;
     const bool quitAtLevelEnd = options.script.empty();
-    callbacks.wantsQuit = [pilot, quitAtLevelEnd, finished]() {
+    // After the walk, the monkey or the script goes on; else the program ends.
+    const bool quitAfterWalk = options.script.empty() && !options.monkey;
+    callbacks.wantsQuit = [pilot, quitAtLevelEnd, finished, walk, quitAfterWalk]() {
         return finished->has_value() || engine::Director::getInstance()->isEnded() ||
-               (pilot && pilot->levelEnded() && quitAtLevelEnd);
+               (pilot && pilot->levelEnded() && quitAtLevelEnd) || (walk && walk->done() && quitAfterWalk);
     };
     callbacks.status = [finished]() { return finished->value_or(0); };
-    callbacks.busy = [pilot]() { return pilot && !pilot->levelEnded(); };
+    callbacks.busy = [pilot, walk]() { return (pilot && !pilot->levelEnded()) || (walk && !walk->done()); };
     callbacks.shutdown = []() {
         AppEntry::shutdown();
         MessageBridge::setPeer(nullptr);

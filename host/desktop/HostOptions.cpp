@@ -47,7 +47,7 @@ const char* HostOptions::usage()
     return "usage: slicequiz [--window WxH] [--headless] [--frames N] [--screenshot FILE.png]\n"
            "                 [--data-dir DIR] [--assets DIR] [--seed N] [--subject bio|physical|psych --level N]\n"
            "                 [--autopilot right|wrong|none] [--script FILE] [--verbose]\n"
-           "                 [--screen NAME [--group 1|2] [--mode N] [--won]] [--monkey SEED]\n"
+           "                 [--screen NAME [--group 1|2] [--mode N] [--won]] [--monkey SEED] [--walk]\n"
            "                 [--export-flags FILE.csv] [--practice] [--now YYYY-MM-DD]\n";
 }
 
@@ -72,6 +72,8 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
             options.verbose = true;
         } else if (arg == "--report-first-frame") {
             options.reportFirstFrame = true;
+        } else if (arg == "--walk") {
+            options.walk = true;
         } else if (arg == "--won") {
             options.won = true;
         } else if (arg == "--practice") {
@@ -163,6 +165,10 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
     }
     if (options.practice && (options.subject.empty() || options.level > 0 || !options.screen.empty())) {
         error = "--practice plays the subject's due questions: give --subject, and no --level or --screen";
+        return false;
+    }
+    if (options.walk && (!options.screen.empty() || !options.subject.empty() || !options.autopilot.empty())) {
+        error = "--walk visits every screen itself: give no --screen, --subject or --autopilot";
         return false;
     }
     if (!options.subject.empty() && options.level == 0 && options.screen.empty() && !options.practice) {

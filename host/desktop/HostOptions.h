@@ -40,6 +40,9 @@ struct HostOptions {
     bool practice = false;
     /// The study clock's day, "YYYY-MM-DD" (checked); empty: the real clock or the SLICEQUIZ_NOW variable.
     std::string now;
+    /// Walks every screen in turn (ScreenWalk), then ends, or hands over to the monkey or the script; --frames
+    /// counts the frames after the walk.
+    bool walk = false;
     bool help = false;
 
     /// Parses argv; false with a message naming the bad argument.

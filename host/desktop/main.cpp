@@ -97,7 +97,9 @@ int main(int argc, char** argv)
     InputMapper input(app, window);
     const bool fixedStep = options.frames.has_value() || options.headless || script || monkey;
     Uint64 last = SDL_GetPerformanceCounter();
-    for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    // With --walk, the frames of the walk are not counted: --frames bounds what comes after it.
+    long counted = 0;
+    for (long frame = 0; !options.frames || counted < *options.frames; ++frame) {
         if (!input.pumpEvents() || app.wantsQuit()) {
             break;
         }
@@ -115,6 +117,9 @@ int main(int argc, char** argv)
             dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
             dt = dt > 0.1f ? 0.1f : dt;
             last = now;
+        }
+        if (!(options.walk && app.busy())) {
+            ++counted;
         }
         // Headless frames run back to back, as fast as the machine allows.
         app.frame(dt);

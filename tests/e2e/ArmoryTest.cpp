@@ -573,8 +573,9 @@ TEST(Armory, AMissingMaskSheetLogsOneLineAndTheBrowserStillWorks)
     game.frames(30);
     EXPECT_EQ(Utility::currentMask, 5);
     EXPECT_EQ(browser->getNameLabel()->getString(), "MYSTERIOUS NOH MASK");
-    EXPECT_EQ(log.lines().size(), 1u) << (log.lines().empty() ? "" : log.lines()[0]);
-    EXPECT_EQ(log.countContaining("Masks2"), 1u);
+    const std::vector<std::string> warnings = log.warnings();
+    EXPECT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings[0]);
+    EXPECT_EQ(log.countWarningsContaining("Masks2"), 1u);
     tap(game, centreOf(findItem(browser, WeaponSelectionLayer::kChoose)));
     EXPECT_EQ(Utility::getCharFace(), 5);
 }

@@ -104,10 +104,10 @@ TEST(FrontDoorBadContent, BrokenTermsFilesShowWhatTheyCanAndLogOneLine)
         ASSERT_NE(terms, nullptr) << c.what;
         EXPECT_EQ(paragraphTexts(terms), c.shown) << c.what;
         if (c.logged != nullptr) {
-            EXPECT_EQ(log.lines().size(), 1u) << c.what;
-            EXPECT_EQ(log.countContaining(c.logged), 1u) << c.what;
+            EXPECT_EQ(log.warnings().size(), 1u) << c.what;
+            EXPECT_EQ(log.countWarningsContaining(c.logged), 1u) << c.what;
         } else {
-            EXPECT_TRUE(log.lines().empty()) << c.what;
+            EXPECT_TRUE(log.warnings().empty()) << c.what;
         }
         if (c.shown.empty()) {
             // Heading, board, both labels and both boxes, the boxes right below the top margin.
@@ -176,8 +176,8 @@ TEST(FrontDoorBadContent, AMissingPictureLeavesEachScreenWorkingAndIsNamedOnce)
         engine::LogCapture log;
         startScreen(game, c.screen, c.mode);
         game.frames(3);
-        EXPECT_EQ(log.countContaining(c.picture), 1u) << what;
-        EXPECT_EQ(log.lines().size(), 1u) << what << ": " << ::testing::PrintToString(log.lines());
+        EXPECT_EQ(log.countWarningsContaining(c.picture), 1u) << what;
+        EXPECT_EQ(log.warnings().size(), 1u) << what << ": " << ::testing::PrintToString(log.warnings());
         c.act(game);
         game.frames(70);
         EXPECT_TRUE(c.worked()) << what;

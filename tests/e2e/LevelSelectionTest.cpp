@@ -346,15 +346,19 @@ TEST(LevelSelection, DamagedDatabasesGiveAnEmptyOrShortenedPageAndOneLine)
         int tables;
         std::size_t buttons;
         const char* logged;
+        /// Said when the subject is chosen (the package is found damaged then and not queried again).
+        bool onChoosing;
     };
     const Case cases[] = {
-        {"no levelinfo table", std::nullopt, 3, 0, "no such table: levelinfo"},
-        {"zero levels", std::make_pair(0, 0), 0, 0, nullptr},
-        {"counts larger than its tables", std::make_pair(12, 4), 9, 9, "holds level_1 to level_9 only"},
+        {"no levelinfo table", std::nullopt, 3, 0,
+         "db_psych.sqlite: the packaged database has no readable level structure", true},
+        {"zero levels", std::make_pair(0, 0), 0, 0, nullptr, false},
+        {"counts larger than its tables", std::make_pair(12, 4), 9, 9, "holds level_1 to level_9 only", false},
     };
     for (const Case& c : cases) {
         GameHarness game;
         useDatabase(game, "db_psych.sqlite", c.info, c.tables);
+        engine::LogCapture choosing;
         ASSERT_TRUE(selectSubject("psych"));
         engine::LogCapture log; // what building the screen says, once
         engine::Director::getInstance()->replaceScene(LevelSelectionScreen::create(1));
@@ -363,7 +367,10 @@ TEST(LevelSelection, DamagedDatabasesGiveAnEmptyOrShortenedPageAndOneLine)
         ASSERT_NE(screen, nullptr) << c.what;
         EXPECT_EQ(levelButtons(screen).size(), c.buttons) << c.what;
         if (c.logged != nullptr) {
-            EXPECT_EQ(log.countContaining(c.logged), 1u) << c.what;
+            EXPECT_EQ((c.onChoosing ? choosing : log).countWarningsContaining(c.logged), 1u) << c.what;
+        }
+        if (c.onChoosing) {
+            EXPECT_TRUE(log.warnings().empty()) << c.what << ": " << log.warnings().front();
         }
         // A swipe on an empty or short group pages nowhere and nothing breaks.
         game.headless().swipe(blankSpot(), blankSpot() - engine::Vec2(400, 0), 6);

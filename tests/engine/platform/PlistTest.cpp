@@ -89,8 +89,8 @@ TEST_F(Plists, BadInputGivesOneLogLineNamingTheFileAndNoObject)
         Ref* result = row.wantArray ? static_cast<Ref*>(plist::arrayFromFile(row.name))
                                     : static_cast<Ref*>(plist::dictionaryFromFile(row.name));
         EXPECT_EQ(result, nullptr) << row.name;
-        EXPECT_EQ(capture.lines().size(), 1u) << row.name;
-        EXPECT_EQ(capture.countContaining(row.logged), 1u) << row.name;
+        EXPECT_EQ(capture.warnings().size(), 1u) << row.name;
+        EXPECT_EQ(capture.countWarningsContaining(row.logged), 1u) << row.name;
     }
     LogCapture capture;
     const char garbage[] = "\x00\x01 not a plist";

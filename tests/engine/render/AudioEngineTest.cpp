@@ -1,6 +1,7 @@
 // The audio engine on SDL's dummy audio driver: music state, volumes, effects, and missing or broken files.
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/SoundLength.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -56,6 +59,24 @@ void writeTone(const std::filesystem::path& path, float seconds)
     ASSERT_NE(f, nullptr);
     std::fwrite(out.data(), 1, out.size(), f);
     std::fclose(f);
+}
+
+std::vector<unsigned char> readAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const std::filesystem::path& path, const std::vector<unsigned char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// The game's own menu loop, as the music generator writes it (LAME, with its Info tag).
+std::vector<unsigned char> builtTheme()
+{
+    return readAll(std::filesystem::path(SLICEQUIZ_ASSETS_DIR) / "sounds" / "gameBgTheme.mp3");
 }
 
 class AudioEngineTest : public ::testing::Test {
@@ -164,8 +185,72 @@ TEST_F(AudioEngineTest, MissingOrBrokenFilesLogOnceAndPlayNothing)
             EXPECT_EQ(audio->getEffectPlayCount(name), 0u) << name;
         }
     }
-    EXPECT_EQ(capture.countContaining("absent.mp3"), 1u);
-    EXPECT_EQ(capture.countContaining("broken.mp3"), 1u);
+    EXPECT_EQ(capture.countWarningsContaining("absent.mp3"), 1u);
+    EXPECT_EQ(capture.countWarningsContaining("broken.mp3"), 1u);
+}
+
+TEST(SoundLength, TheHeaderTellsAWholeFileFromOneCutShort)
+{
+    const std::vector<unsigned char> mp3 = builtTheme();
+    ASSERT_GT(mp3.size(), 100000u);
+    std::vector<unsigned char> tagged = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 20};
+    tagged.resize(30, 0);
+    tagged.insert(tagged.end(), mp3.begin(), mp3.end());
+    const std::filesystem::path wave = std::filesystem::temp_directory_path() / "slicequiz-length.wav";
+    writeTone(wave, 0.2f);
+    const std::vector<unsigned char> wav = readAll(wave);
+    std::filesystem::remove(wave);
+    std::vector<unsigned char> noise(4096);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<unsigned char>(i * 7919u >> 3);
+
+    const struct {
+        const char* what;
+        const std::vector<unsigned char>& bytes;
+        std::size_t size;
+        bool declared;
+        bool cutShort;
+    } cases[] = {
+        {"whole MP3", mp3, mp3.size(), true, false},
+        {"MP3 cut in half", mp3, mp3.size() / 2, true, true},
+        {"MP3 one byte short", mp3, mp3.size() - 1, true, true},
+        {"MP3 after an ID3v2 tag", tagged, tagged.size(), true, false},
+        {"MP3 after an ID3v2 tag, cut", tagged, tagged.size() - 1000, true, true},
+        {"whole WAVE", wav, wav.size(), true, false},
+        {"WAVE cut in half", wav, wav.size() / 2, true, true},
+        {"random bytes", noise, noise.size(), false, false},
+        {"empty", noise, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<unsigned char> head(c.bytes.begin(), c.bytes.begin() + std::min<std::size_t>(c.size, 16384));
+        const std::optional<engine::SoundLength> length = engine::declaredSoundLength(head, c.size);
+        ASSERT_EQ(length.has_value(), c.declared) << c.what;
+        if (length) {
+            EXPECT_EQ(length->cutShort(), c.cutShort) << c.what << ": " << length->present << " of " << length->declared;
+        }
+    }
+}
+
+TEST_F(AudioEngineTest, AnMp3CutShortPlaysAndIsNamedOnce)
+{
+    const std::vector<unsigned char> mp3 = builtTheme();
+    writeAll(m_dir / "sounds" / "whole.mp3", mp3);
+    writeAll(m_dir / "sounds" / "cut.mp3", std::vector<unsigned char>(mp3.begin(), mp3.begin() + mp3.size() / 2));
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    engine::LogCapture capture;
+    for (int i = 0; i < 2; ++i) {
+        for (const char* name : {"whole.mp3", "cut.mp3"}) {
+            audio->playBackgroundMusic(name, true);
+            EXPECT_TRUE(audio->isBackgroundMusicPlaying()) << name << ": what is there still plays";
+            audio->stopBackgroundMusic(true);
+            audio->preloadEffect(name);
+        }
+    }
+    audio->waitUntilReady(); // what the decoders found is said on this thread
+    EXPECT_EQ(capture.countWarningsContaining("whole.mp3"), 0u);
+    EXPECT_EQ(capture.countWarningsContaining("cut.mp3"), 1u) << "music and effect loads name it once";
+    EXPECT_EQ(capture.countWarningsContaining("\"cut.mp3\" is cut short (" + std::to_string(mp3.size() / 2) + " of " +
+                                              std::to_string(mp3.size()) + " bytes)"),
+              1u);
 }
 
 } // namespace

@@ -7,9 +7,15 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -71,6 +77,23 @@ TEST_F(ImageLoaderTest, MissingAndDamagedPicturesSayTheirOneLineWhenUsed)
     }
     EXPECT_EQ(capture.countContaining("\"absent.png\" not found"), 1u);
     EXPECT_EQ(capture.countContaining("\"damaged.png\" cannot be decoded"), 1u);
+}
+
+TEST_F(ImageLoaderTest, AWorkerThatMetADamagedPictureLeavesNothingBehindWhenItEnds)
+{
+    std::ofstream(m_dir / "damaged.png", std::ios::binary) << "\x89PNG this is no picture";
+    ImageLoader* loader = ImageLoader::getInstance();
+    loader->prefetch({"damaged.png"});
+    // Long enough for a worker to take it up: then the cache waits for that worker's result.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    engine::LogCapture capture;
+    EXPECT_EQ(engine::TextureCache::getInstance()->addImage("damaged.png"), nullptr);
+    EXPECT_EQ(capture.countWarningsContaining("\"damaged.png\" cannot be decoded"), 1u);
+    EXPECT_EQ(capture.countContaining("(decoded ahead)"), 1u) << "a worker decoded it";
+    ImageLoader::reset(); // the workers end
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "what SDL kept for the worker's error is given back";
+#endif
 }
 
 TEST_F(ImageLoaderTest, StoppingJoinsTheWorkersWithPicturesStillAskedFor)

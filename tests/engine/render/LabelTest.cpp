@@ -188,7 +188,7 @@ TEST_F(LabelTest, MissingOrBrokenFontsLogOnceAndShowNothing)
         EXPECT_EQ(missing->getContentSize(), engine::Size());
     }
     for (const char* name : {"absent.fnt", "broken.fnt", "broken-ttf.ttf", "NoSuchFace"}) {
-        EXPECT_EQ(capture.countContaining(name), 1u) << name;
+        EXPECT_EQ(capture.countWarningsContaining(name), 1u) << name;
     }
 }
 
@@ -214,8 +214,8 @@ TEST_F(LabelTest, AFontDescriptionCutShortStillDrawsAndIsNamedOnce)
         EXPECT_GT(label->getContentSize().width, 0.0f) << "its glyphs still draw";
         engine::LabelBMFont::create("AVA", "whole.fnt");
     }
-    EXPECT_EQ(capture.countContaining("\"cut.fnt\" is cut short (27 of 27 glyphs, 1 of 3 kerning pairs)"), 1u);
-    EXPECT_EQ(capture.countContaining("whole.fnt"), 0u);
+    EXPECT_EQ(capture.countWarningsContaining("\"cut.fnt\" is cut short (27 of 27 glyphs, 1 of 3 kerning pairs)"), 1u);
+    EXPECT_EQ(capture.countWarningsContaining("whole.fnt"), 0u);
 }
 
 } // namespace

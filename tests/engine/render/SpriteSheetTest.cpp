@@ -166,10 +166,10 @@ TEST_F(SpriteSheetTest, MissingOrBrokenSheetAndUnknownFrameLogOnceAndDrawNothing
         sprite->setPosition(100, 100);
         EXPECT_EQ(at(renderFrame(sprite), 100, 100), kBlack);
     }
-    EXPECT_EQ(capture.countContaining("absent.plist"), 1u);
-    EXPECT_EQ(capture.countContaining("nowhere.png"), 1u);
-    EXPECT_GE(capture.countContaining("broken.plist"), 1u);
-    EXPECT_LE(capture.countContaining("broken.plist"), 2u); // the plist reader may name it too
+    EXPECT_EQ(capture.countWarningsContaining("absent.plist"), 1u);
+    EXPECT_EQ(capture.countWarningsContaining("nowhere.png"), 1u);
+    EXPECT_GE(capture.countWarningsContaining("broken.plist"), 1u);
+    EXPECT_LE(capture.countWarningsContaining("broken.plist"), 2u); // the plist reader may name it too
     EXPECT_EQ(engine::SpriteFrameCache::getInstance()->count(), 0u);
 }
 

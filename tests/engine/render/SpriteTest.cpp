@@ -107,7 +107,7 @@ TEST_F(SpriteTest, MissingOrCorruptPictureLogsOnceAndDrawsNothing)
             EXPECT_EQ(at(frame, 100, 100), kBlack) << name;
             EXPECT_EQ(sprite->getContentSize(), engine::Size()) << name;
         }
-        EXPECT_EQ(capture.countContaining(name), 1u) << name;
+        EXPECT_EQ(capture.countWarningsContaining(name), 1u) << name;
     }
 }
 

@@ -96,9 +96,9 @@ TEST_F(TextureTest, APictureCutShortStillShowsAndIsNamedInTheLog)
     engine::Sprite* whole = engine::Sprite::create("whole.jpg");
     engine::Sprite* cut = engine::Sprite::create("cut-whole.jpg");
     engine::Sprite::create("cut-whole.png");
-    EXPECT_EQ(capture.countContaining("whole.jpg"), 1u) << "the cut JPEG is named once";
-    EXPECT_EQ(capture.countContaining("\"cut-whole.jpg\" is cut short"), 1u);
-    EXPECT_EQ(capture.countContaining("cut-whole.png"), 1u) << "a cut PNG is named too (cut short or undecodable)";
+    EXPECT_EQ(capture.countWarningsContaining("whole.jpg"), 1u) << "the cut JPEG is named once";
+    EXPECT_EQ(capture.countWarningsContaining("\"cut-whole.jpg\" is cut short"), 1u);
+    EXPECT_EQ(capture.countWarningsContaining("cut-whole.png"), 1u) << "a cut PNG is named too (cut short or undecodable)";
     EXPECT_EQ(cut->getContentSize(), whole->getContentSize()) << "what was read still shows";
 }
 

@@ -334,7 +334,7 @@ TEST_F(QuestionDatabaseTest, BrokenDatabasesGiveNoQuestionsAndALogLine)
              fixture.levels.push_back(FixtureLevel{2, {game_test::singleRow(1)}});
              fixture.write(package);
          },
-         "levelinfo"},
+         "db_bio.sqlite: the packaged database has no readable level structure"},
         {"level table missing",
          [](const std::string& package) {
              FixtureDatabase fixture;
@@ -349,6 +349,9 @@ TEST_F(QuestionDatabaseTest, BrokenDatabasesGiveNoQuestionsAndALogLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each package in a process of its own, as a build of the content would be.
+        restartProcess();
+        useLaunchDirectories();
         Utility::dbName = "db_bio.sqlite";
         std::filesystem::remove(copyPath("db_bio.sqlite"));
         c.prepare(packagePath("db_bio.sqlite"));
@@ -362,6 +365,56 @@ TEST_F(QuestionDatabaseTest, BrokenDatabasesGiveNoQuestionsAndALogLine)
             EXPECT_FALSE(std::filesystem::exists(copyPath("db_missing.sqlite"))) << "no empty database is left";
         }
     }
+}
+
+TEST_F(QuestionDatabaseTest, ADamagedPackageIsNamedOnceAndNotQueriedAgain)
+{
+    std::ifstream in(game_test::assetsDir() + "/Common/bio/db_bio.sqlite", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 4096u);
+    std::string noise(bytes.size(), '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919u + 13u) >> 3);
+    const struct {
+        const char* what;
+        std::string package;
+        const char* fault;
+    } cases[] = {
+        {"random bytes", noise, "is not a database"},
+        {"cut in half", bytes.substr(0, bytes.size() / 2), "has no readable level structure"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The first start with this package (no copy yet), then a later one (the damaged copy is there).
+        for (bool copyThere : {false, true}) {
+            SCOPED_TRACE(copyThere ? "copy there" : "no copy yet");
+            if (!copyThere) std::filesystem::remove_all(copyPath("db_bio.sqlite"));
+            restartProcess();
+            useLaunchDirectories();
+            std::ofstream(packagePath("db_bio.sqlite"), std::ios::binary) << c.package;
+            log().clear();
+            Utility::dbName = "db_bio.sqlite";
+            for (int round = 0; round < 3; ++round) {
+                Utility::theLevelStructure();
+                EXPECT_EQ(Utility::normalLevelCount + Utility::bonusLevelCount, 0);
+                EXPECT_TRUE(loadLevel("db_bio.sqlite", 1, 3).empty());
+            }
+            EXPECT_EQ(log().countWarningsContaining(std::string("db_bio.sqlite: the packaged database ") + c.fault +
+                                                    "; the subject offers no levels"),
+                      1u);
+            EXPECT_EQ(log().countWarningsContaining("query failed"), 0u) << "a damaged package is not queried";
+        }
+    }
+}
+
+TEST_F(QuestionDatabaseTest, AFailedQueryNamesItsDatabase)
+{
+    FixtureDatabase fixture;
+    fixture.levelInfo = {{"2", "0"}};
+    fixture.levels.push_back(FixtureLevel{1, {game_test::singleRow(1)}});
+    fixture.write(packagePath("db_psych.sqlite"));
+    log().clear();
+    EXPECT_TRUE(loadLevel("db_psych.sqlite", 2, 3).empty());
+    EXPECT_GE(log().countWarningsContaining("query failed on db_psych.sqlite: SELECT * FROM level_2"), 1u);
 }
 
 } // namespace

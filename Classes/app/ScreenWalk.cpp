@@ -1,0 +1,181 @@
+// The walk over every screen: a list of steps made from the directory's stops, played one per frame or more.
+#include "app/ScreenWalk.h"
+
+#include "app/AppEntry.h"
+#include "armory/ArmorySelection.h"
+#include "play/Autopilot.h"
+#include "play/GameLayer.h"
+#include "play/HUDLayer.h"
+#include "play/PauseLayer.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Menu.h"
+
+namespace {
+
+constexpr float kFramesPerSecond = 60.0f;
+
+int framesFor(float seconds) { return static_cast<int>(seconds * kFramesPerSecond + 0.5f); }
+
+engine::Node* pauseButton()
+{
+    GameLayer* layer = Autopilot::runningGameLayer();
+    engine::Node* bar = layer ? layer->getChildByTag(Tags::kQuestionBar) : nullptr;
+    engine::Node* menu = bar ? bar->getChildByTag(HUDLayer::kPauseMenuTag) : nullptr;
+    return menu ? menu->getChildByTag(HUDLayer::kPauseItemTag) : nullptr;
+}
+
+engine::Node* overlayButton(int tag)
+{
+    GameLayer* layer = Autopilot::runningGameLayer();
+    engine::Node* overlay = layer ? layer->getChildByTag(Tags::kPauseOverlay) : nullptr;
+    if (overlay == nullptr) return nullptr;
+    for (engine::Node* child : overlay->getChildren()) {
+        if (dynamic_cast<engine::Menu*>(child) != nullptr) {
+            if (engine::Node* item = child->getChildByTag(tag)) return item;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ScreenWalk::ScreenWalk() = default;
+ScreenWalk::~ScreenWalk() = default;
+
+void ScreenWalk::plan()
+{
+    m_planned = true;
+    const std::vector<std::string> names = ScreenDirectory::names();
+    std::vector<WalkStop> stops = ScreenDirectory::walk();
+    if (!names.empty()) {
+        // Home again at the end, so that whatever comes after the walk starts at the front door.
+        WalkStop home;
+        home.request.name = names.front();
+        stops.push_back(home);
+    }
+    auto add = [this](Kind kind, float seconds, int tag = 0) {
+        Step step;
+        step.kind = kind;
+        step.frames = framesFor(seconds);
+        step.tag = tag;
+        m_steps.push_back(step);
+    };
+    bool hintShown = false;
+    for (WalkStop& stop : stops) {
+        Step start;
+        start.kind = Kind::Start;
+        start.stop = stop;
+        m_steps.push_back(start);
+        if (!stop.play) {
+            add(Kind::Stay, stop.seconds);
+            continue;
+        }
+        // The first played level: nothing cut for its first question, long enough for level 1's finger hint.
+        // Then the autopilot cuts right plates, then wrong ones.
+        if (!hintShown) {
+            add(Kind::Stay, 10.0f);
+            hintShown = true;
+        }
+        add(Kind::Play, stop.seconds);
+        add(Kind::PlayWrong, 5.0f);
+        add(Kind::TapPause, 0);
+        add(Kind::Stay, 0.5f);
+        add(Kind::TapOverlay, 0, PauseLayer::kArmory);
+        add(Kind::Stay, 0.5f);
+        add(Kind::Back, 0);
+        add(Kind::Stay, 0.5f);
+        add(Kind::TapOverlay, 0, PauseLayer::kClose);
+        add(Kind::Play, 1.0f);
+    }
+    m_stops = static_cast<int>(stops.size());
+}
+
+bool ScreenWalk::tap(engine::Node* button)
+{
+    if (button == nullptr) return false;
+    const engine::Size size = button->getContentSize();
+    m_fingerAt = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    m_touchId += 1;
+    engine::Director::getInstance()->touchBeganInDesign(m_touchId, m_fingerAt);
+    m_fingerDown = true;
+    return true;
+}
+
+void ScreenWalk::afterFrame()
+{
+    if (m_done) return;
+    if (!m_planned) plan();
+    engine::Director* director = engine::Director::getInstance();
+    if (m_fingerDown) {
+        director->touchEndedInDesign(m_touchId, m_fingerAt);
+        m_fingerDown = false;
+        return;
+    }
+    // A scene change asked for takes effect at the next frame: the step waits for it.
+    if (director->hasPendingSceneChange()) return;
+    while (m_index < m_steps.size()) {
+        Step& step = m_steps[m_index];
+        switch (step.kind) {
+        case Kind::Start: {
+            ++m_index;
+            m_frame = 0;
+            m_pilot.reset();
+            if (step.stop.prepare) step.stop.prepare();
+            std::string error;
+            if (AppEntry::startScreen(step.stop.request, error)) {
+                m_screens.insert(step.stop.request.name);
+            } else {
+                ++m_notBuilt;
+                engine::logWarning("walk: %s", error.c_str());
+            }
+            return;
+        }
+        case Kind::Stay:
+        case Kind::Play:
+        case Kind::PlayWrong:
+            if (step.kind != Kind::Stay) {
+                const Autopilot::Mode mode = step.kind == Kind::Play ? Autopilot::Mode::Right : Autopilot::Mode::Wrong;
+                if (!m_pilot || m_pilotMode != static_cast<int>(mode)) {
+                    m_pilot = std::make_unique<Autopilot>(mode);
+                    m_pilotMode = static_cast<int>(mode);
+                }
+                m_pilot->afterFrame();
+            }
+            // A tap of the autopilot's is let up before the next step.
+            if (m_frame++ < step.frames || (m_pilot && m_pilot->touching())) return;
+            m_frame = 0;
+            ++m_index;
+            continue;
+        case Kind::TapPause:
+            ++m_index;
+            if (tap(pauseButton())) return;
+            continue;
+        case Kind::TapOverlay:
+            ++m_index;
+            if (tap(overlayButton(step.tag))) return;
+            continue;
+        case Kind::Back:
+            ++m_index;
+            // Only the hub over the paused level is left this way: on another screen (a level that ended at
+            // once), the back key could leave the walk, or the game.
+            if (auto* hub = dynamic_cast<ArmorySelection*>(director->getRunningScene());
+                hub != nullptr && hub->getMode() == 2) {
+                director->backKeyClicked();
+                return;
+            }
+            continue;
+        }
+    }
+    m_pilot.reset();
+    m_done = true;
+}
+
+std::string ScreenWalk::report() const
+{
+    std::string text = "walk: " + std::to_string(m_stops) + " stops, " + std::to_string(m_notBuilt) +
+                       " not built, " + std::to_string(m_screens.size()) + " screens:";
+    for (const std::string& name : m_screens) text += " " + name;
+    return text;
+}
