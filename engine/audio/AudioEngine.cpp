@@ -40,6 +40,7 @@ struct AudioEngine::Impl {
     std::string musicPath;
     std::set<std::string> unreadable;
     std::map<std::string, std::string> cutShort; ///< found off the game's thread, said at the next settle
+    std::vector<std::string> readOffThread;      ///< paths decoded off the game's thread, logged at the next settle
 
     bool device = false;
     Mix_Music* music = nullptr;
@@ -222,6 +223,9 @@ struct AudioEngine::Impl {
                 if (!shortText.empty()) {
                     cutShort[file] = shortText;
                 }
+                if (!path.empty()) {
+                    readOffThread.push_back(path);
+                }
                 if (loaded == nullptr) {
                     unreadable.insert(file);
                 } else if (musicPlaying && music != nullptr) {
@@ -245,6 +249,7 @@ struct AudioEngine::Impl {
             if (!shortText.empty()) {
                 cutShort[file] = shortText;
             }
+            readOffThread.push_back(path);
             if (chunk == nullptr) {
                 unreadable.insert(file);
             } else {
@@ -266,6 +271,7 @@ struct AudioEngine::Impl {
                 if (track == nullptr) {
                     if (!musicPath.empty()) {
                         noteCutShort(musicFile, musicPath);
+                        readOffThread.push_back(musicPath);
                     }
                     track = musicPath.empty() ? nullptr : Mix_LoadMUS(musicPath.c_str());
                     if (track != nullptr) {
@@ -296,6 +302,10 @@ struct AudioEngine::Impl {
             logWarning("AudioEngine: no audio device (%s); playing silently", openFailure.c_str());
             openFailure.clear();
         }
+        for (const std::string& path : readOffThread) {
+            log("AudioEngine: read %s", path.c_str());
+        }
+        readOffThread.clear();
         for (const auto& [file, what] : cutShort) {
             report(file, what.c_str());
         }

@@ -246,6 +246,10 @@ TEST_F(AudioEngineTest, AnMp3CutShortPlaysAndIsNamedOnce)
         }
     }
     audio->waitUntilReady(); // what the decoders found is said on this thread
+    for (const char* name : {"whole.mp3", "cut.mp3"}) {
+        EXPECT_GE(capture.countContaining("read " + (m_dir / "sounds" / name).string()), 1u)
+            << name << ": a sound decoded off the game's thread is named in the debug log as read";
+    }
     EXPECT_EQ(capture.countWarningsContaining("whole.mp3"), 0u);
     EXPECT_EQ(capture.countWarningsContaining("cut.mp3"), 1u) << "music and effect loads name it once";
     EXPECT_EQ(capture.countWarningsContaining("\"cut.mp3\" is cut short (" + std::to_string(mp3.size() / 2) + " of " +
