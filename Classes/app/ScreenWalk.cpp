@@ -6,11 +6,16 @@
 #include "play/Autopilot.h"
 #include "play/GameLayer.h"
 #include "play/HUDLayer.h"
+#include "play/GameOverScreen.h"
 #include "play/PauseLayer.h"
+#include "screens/MainMenuScene.h"
+#include "study/MistakesLayer.h"
+#include "study/StudyClock.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 
@@ -39,9 +44,28 @@ engine::Node* overlayButton(int tag)
     return nullptr;
 }
 
+/// The result board's MISTAKES button, when a result board runs.
+engine::Node* mistakesButton()
+{
+    auto* board = dynamic_cast<GameOverScreen*>(engine::Director::getInstance()->getRunningScene());
+    if (board == nullptr) return nullptr;
+    for (engine::Node* child : board->getChildren()) {
+        if (dynamic_cast<engine::Menu*>(child) != nullptr) {
+            if (engine::Node* item = child->getChildByTag(GameOverScreen::kMistakes)) return item;
+        }
+    }
+    return nullptr;
+}
+
+MistakesLayer* mistakesList()
+{
+    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? dynamic_cast<MistakesLayer*>(scene->getChildByTag(MistakesLayer::kTag)) : nullptr;
+}
+
 } // namespace
 
-ScreenWalk::ScreenWalk() = default;
+ScreenWalk::ScreenWalk(std::function<void()> hostBackKey) : m_hostBackKey(std::move(hostBackKey)) {}
 ScreenWalk::~ScreenWalk() = default;
 
 void ScreenWalk::plan()
@@ -49,10 +73,23 @@ void ScreenWalk::plan()
     m_planned = true;
     const std::vector<std::string> names = ScreenDirectory::names();
     std::vector<WalkStop> stops = ScreenDirectory::walk();
+    // Level selection some days on, when what the played levels answered wrong has come due: the practice
+    // button with its count. The clock goes back to what it was at the front door after it.
+    auto clockBefore = std::make_shared<std::optional<int>>();
+    WalkStop due;
+    due.request.name = "LevelSelectionScreen";
+    due.request.subject = "bio";
+    due.request.group = 1;
+    due.prepare = [clockBefore] {
+        *clockBefore = StudyClock::setDay();
+        StudyClock::setToday(StudyClock::today() + 3);
+    };
+    stops.push_back(due);
     if (!names.empty()) {
         // Home again at the end, so that whatever comes after the walk starts at the front door.
         WalkStop home;
         home.request.name = names.front();
+        home.prepare = [clockBefore] { StudyClock::setToday(*clockBefore); };
         stops.push_back(home);
     }
     auto add = [this](Kind kind, float seconds, int tag = 0) {
@@ -63,6 +100,7 @@ void ScreenWalk::plan()
         m_steps.push_back(step);
     };
     bool hintShown = false;
+    bool levelEnded = false;
     for (WalkStop& stop : stops) {
         Step start;
         start.kind = Kind::Start;
@@ -88,6 +126,28 @@ void ScreenWalk::plan()
         add(Kind::Stay, 0.5f);
         add(Kind::TapOverlay, 0, PauseLayer::kClose);
         add(Kind::Play, 1.0f);
+        if (!levelEnded) {
+            // The first played level ends here, failed: its board's mistakes list with what was cut wrong, a
+            // flag set and cleared again, and back to the board.
+            levelEnded = true;
+            add(Kind::EndLevel, 0);
+            add(Kind::Stay, 0.5f);
+            add(Kind::TapMistakes, 0);
+            add(Kind::Stay, 0.5f);
+            add(Kind::TapFlag, 0);
+            add(Kind::Stay, 0.25f);
+            add(Kind::TapFlag, 0);
+            add(Kind::Stay, 0.25f);
+            add(Kind::CloseMistakes, 0);
+            add(Kind::Stay, 0.25f);
+        }
+    }
+    if (m_hostBackKey) {
+        // On the front door, the back key asks whether to quit; the second one answers no.
+        add(Kind::HostBack, 0);
+        add(Kind::Stay, 0.5f);
+        add(Kind::HostBack, 0);
+        add(Kind::Stay, 0.25f);
     }
     m_stops = static_cast<int>(stops.size());
 }
@@ -155,6 +215,39 @@ void ScreenWalk::afterFrame()
         case Kind::TapOverlay:
             ++m_index;
             if (tap(overlayButton(step.tag))) return;
+            continue;
+        case Kind::EndLevel:
+            ++m_index;
+            if (GameLayer* layer = Autopilot::runningGameLayer(); layer != nullptr && !layer->hasLevelEnded()) {
+                m_pilot.reset();
+                layer->levelEnd();
+                return;
+            }
+            continue;
+        case Kind::TapMistakes:
+            ++m_index;
+            if (tap(mistakesButton())) return;
+            continue;
+        case Kind::TapFlag:
+            ++m_index;
+            if (MistakesLayer* list = mistakesList(); list != nullptr && !list->rows().empty()) {
+                if (tap(list->rows().front().flag)) return;
+            }
+            continue;
+        case Kind::CloseMistakes:
+            ++m_index;
+            if (mistakesList() != nullptr) {
+                director->backKeyClicked();
+                return;
+            }
+            continue;
+        case Kind::HostBack:
+            ++m_index;
+            // Only on the front door, where the host's back key asks its question (or answers it).
+            if (dynamic_cast<MainMenuScene*>(director->getRunningScene()) != nullptr) {
+                m_hostBackKey();
+                return;
+            }
             continue;
         case Kind::Back:
             ++m_index;

@@ -10,6 +10,7 @@
 
 #include "engine/base/Vec2.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,7 +24,9 @@ class Node;
 
 class ScreenWalk {
 public:
-    ScreenWalk();
+    /// `hostBackKey` is the back key as the host delivers it (with its quit question); without one the walk
+    /// does not ask the front door's quit question.
+    explicit ScreenWalk(std::function<void()> hostBackKey = {});
     ~ScreenWalk();
 
     /// After each frame: starts the next stop, counts a stop's frames, plays or taps. The plan is made at
@@ -34,7 +37,20 @@ public:
     std::string report() const;
 
 private:
-    enum class Kind { Start, Stay, Play, PlayWrong, TapPause, TapOverlay, Back };
+    enum class Kind {
+        Start,
+        Stay,
+        Play,
+        PlayWrong,
+        TapPause,
+        TapOverlay,
+        Back,
+        EndLevel,
+        TapMistakes,
+        TapFlag,
+        CloseMistakes,
+        HostBack,
+    };
     struct Step {
         Kind kind = Kind::Stay;
         int frames = 0;
@@ -44,6 +60,7 @@ private:
     void plan();
     bool tap(engine::Node* button);
 
+    std::function<void()> m_hostBackKey;
     std::vector<Step> m_steps;
     bool m_planned = false;
     bool m_done = false;

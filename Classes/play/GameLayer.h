@@ -138,12 +138,15 @@ public:
     void setTouchStartPoint(const engine::Vec2& p) { m_touchStartPoint = p; }
     /// Number of the level's questions (at most 50 are played).
     int questionCount() const;
+    /// Ends the level: the round is published and the review or the result board follows. The question
+    /// cycle calls it after its last question; the screen walk ends a level early with it.
+    void levelEnd();
+    bool hasLevelEnded() const { return m_levelEnded; }
 
 private:
     GameLayer();
     void buildNinja();
     void discardNinja();
-    void levelEnd();
     void worldSweep();
     /// Makes one hovering plate's judged picture ahead of its cut.
     void prepareJudgedPicture();

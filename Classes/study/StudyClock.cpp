@@ -156,6 +156,12 @@ std::int64_t StudyClock::now()
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
+std::optional<int> StudyClock::setDay()
+{
+    readEnvironment();
+    return s_setDay ? std::optional<int>(s_setDay->day) : std::nullopt;
+}
+
 void StudyClock::setToday(std::optional<int> day)
 {
     if (day) {

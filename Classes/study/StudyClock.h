@@ -18,6 +18,8 @@ public:
     /// environment variable kEnvironmentVariable ("YYYY-MM-DD") when it holds one (read at the next use; a
     /// value that is no date is said once in the log and the real clock is used).
     static void setToday(std::optional<int> day);
+    /// The day set (by setToday or the environment variable); nullopt when the real clock runs.
+    static std::optional<int> setDay();
     static constexpr const char* kEnvironmentVariable = "SLICEQUIZ_NOW";
 
     /// "YYYY-MM-DD" to a day number; nullopt for anything else (a day that does not exist included).

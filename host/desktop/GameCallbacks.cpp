@@ -90,9 +90,15 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     if (Autopilot::parseMode(options.autopilot, mode)) {
         pilot = std::make_shared<Autopilot>(mode);
     }
+    // While the quit prompt shows, the keyboard answers it: Escape (the back key) says no, Enter yes.
+    const auto hostBackKey = [] {
+        if (!peer()->answerPrompt(false)) {
+            AppEntry::backKey();
+        }
+    };
     std::shared_ptr<ScreenWalk> walk;
     if (options.walk) {
-        walk = std::make_shared<ScreenWalk>();
+        walk = std::make_shared<ScreenWalk>(hostBackKey);
     }
     const bool practice = options.practice;
     callbacks.frame = [pilot, walk, practice](float dt) {
@@ -117,12 +123,7 @@ HostCallbacks makeHostCallbacks(const HostOptions& options)
     callbacks.touchEnded = AppEntry::touchEnded;
     callbacks.touchCancelled = AppEntry::touchCancelled;
     callbacks.mouseWheel = AppEntry::mouseWheel;
-    // While the quit prompt shows, the keyboard answers it: Escape (the back key) says no, Enter yes.
-    callbacks.backKey = [] {
-        if (!peer()->answerPrompt(false)) {
-            AppEntry::backKey();
-        }
-    };
+    callbacks.backKey = hostBackKey;
     callbacks.confirmKey = [] { peer()->answerPrompt(true); };
     callbacks.enterBackground = AppEntry::enterBackground;
     callbacks.enterForeground = AppEntry::enterForeground;

@@ -2,15 +2,22 @@
 // built, a played level cuts plates, pauses, visits the armory over the overlay and plays on, and the walk
 // ends on the front door; its stops cover every review file, ninja look, weapon, arena, group and mode.
 #include "GameHarness.h"
+#include "../../host/desktop/DesktopBridgePeer.h"
 
+#include "app/MessageBridge.h"
 #include "app/ScreenDirectory.h"
 #include "app/ScreenWalk.h"
 #include "armory/ArmorySelection.h"
 #include "data/Utility.h"
 #include "play/GameLayer.h"
 #include "play/PauseLayer.h"
+#include "screens/LevelSelectionScreen.h"
 #include "screens/MainMenuScene.h"
 #include "screens/SubjectChoice.h"
+#include "study/MistakesLayer.h"
+#include "study/StudyRecord.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Menu.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +32,22 @@ struct Seen {
     bool overlay = false;
     bool hubOverPause = false;
     bool playedAfterPause = false;
+    bool wrongInMistakes = false;
+    bool flagged = false;
+    bool practiceDue = false;
+    bool quitAsked = false;
 };
 
+bool hasItemTagged(engine::Node* scene, int tag)
+{
+    for (engine::Node* child : scene->getChildren()) {
+        if (dynamic_cast<engine::Menu*>(child) != nullptr && child->getChildByTag(tag) != nullptr) return true;
+    }
+    return false;
+}
+
 /// Runs the walk to its end (or the frame budget), noting what a player would have seen.
-Seen walkToTheEnd(GameHarness& game, ScreenWalk& walk)
+Seen walkToTheEnd(GameHarness& game, ScreenWalk& walk, const DesktopBridgePeer* peer = nullptr)
 {
     Seen seen;
     for (int frame = 0; frame < 40000 && !walk.done(); ++frame) {
@@ -43,6 +62,15 @@ Seen walkToTheEnd(GameHarness& game, ScreenWalk& walk)
         if (auto* hub = GameHarness::running<ArmorySelection>()) {
             seen.hubOverPause = seen.hubOverPause || (hub->getMode() == 2 && Utility::isPauseScreenOn);
         }
+        engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+        if (auto* list = scene ? dynamic_cast<MistakesLayer*>(scene->getChildByTag(MistakesLayer::kTag)) : nullptr) {
+            seen.wrongInMistakes = seen.wrongInMistakes || !list->rows().empty();
+            for (const MistakesLayer::Row& row : list->rows()) seen.flagged = seen.flagged || row.flagged;
+        }
+        if (GameHarness::running<LevelSelectionScreen>() != nullptr) {
+            seen.practiceDue = seen.practiceDue || hasItemTagged(scene, LevelSelectionScreen::kPracticeTag);
+        }
+        seen.quitAsked = seen.quitAsked || (peer != nullptr && peer->getPrompt() != nullptr);
     }
     return seen;
 }
@@ -114,4 +142,30 @@ TEST(ScreenWalk, CoversEveryReviewEveryLookAndEveryMode)
     }
     EXPECT_EQ(loadouts.size(), 2u * 13u);
     EXPECT_EQ(arenas, (std::set<int>{1, 2, 3, 4}));
+}
+
+TEST(ScreenWalk, EndsALevelForItsMistakesListShowsPracticeDueAndAsksTheQuitQuestionOnce)
+{
+    GameHarness game;
+    DesktopBridgePeer peer;
+    MessageBridge::setPeer(&peer);
+    int hostBackKeys = 0;
+    // As the desktop delivers the back key: an open quit question is answered no.
+    ScreenWalk walk([&] {
+        ++hostBackKeys;
+        if (!peer.answerPrompt(false)) game.headless().backKey();
+    });
+    const Seen seen = walkToTheEnd(game, walk, &peer);
+    ASSERT_TRUE(walk.done());
+    EXPECT_TRUE(seen.wrongInMistakes) << "the level ended early lists what it cut wrong";
+    EXPECT_TRUE(seen.flagged) << "a flag is set on the list";
+    EXPECT_TRUE(StudyRecord::getInstance()->flags().empty()) << "and cleared again: the walk leaves no flag";
+    EXPECT_TRUE(seen.practiceDue) << "days on, the questions cut wrong are due on level selection";
+    EXPECT_TRUE(seen.quitAsked) << "the front door's back key asks whether to quit";
+    EXPECT_EQ(hostBackKeys, 2);
+    game.frames(2);
+    EXPECT_EQ(peer.getPrompt(), nullptr) << "the second back key answered no";
+    EXPECT_NE(GameHarness::running<MainMenuScene>(), nullptr);
+    EXPECT_FALSE(engine::Director::getInstance()->isEnded());
+    MessageBridge::setPeer(nullptr);
 }
