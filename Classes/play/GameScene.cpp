@@ -3,6 +3,9 @@
 
 #include "data/Utility.h"
 #include "play/GameLayer.h"
+#include "study/StudyRecord.h"
+
+#include "engine/render/ImageLoader.h"
 
 #include <cstdio>
 
@@ -44,6 +47,14 @@ void GameScene::onEnter()
         return;
     }
     engine::Scene::onEnter();
+    // Level selection asks for the level's pictures ahead; a retry, the next level, a practice round or a
+    // tester's --level come straight here. Either way the workers decode what is not in yet while the level
+    // builds, and the pictures of the first question and its plates, needed a few frames on, come off them.
+    Utility::repairStoredLoadout(); // the pictures asked for are those of the look play will show
+    engine::ImageLoader::getInstance()->prefetch(picturesToLoad());
+    // The study record is opened with the level (on a first run it is made, a durable write), not in the frame
+    // of the first question decided.
+    StudyRecord::getInstance();
     Utility::addSpriteSheet("Weapon");
     Utility::addSpriteSheet("Face");
     Utility::stopMusic();
