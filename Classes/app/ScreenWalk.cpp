@@ -31,12 +31,11 @@ engine::Node* pauseButton()
     return menu ? menu->getChildByTag(HUDLayer::kPauseItemTag) : nullptr;
 }
 
-engine::Node* overlayButton(int tag)
+/// The item with the tag in any menu among the node's children; null without the node or the item.
+engine::Node* menuItem(engine::Node* parent, int tag)
 {
-    GameLayer* layer = Autopilot::runningGameLayer();
-    engine::Node* overlay = layer ? layer->getChildByTag(Tags::kPauseOverlay) : nullptr;
-    if (overlay == nullptr) return nullptr;
-    for (engine::Node* child : overlay->getChildren()) {
+    if (parent == nullptr) return nullptr;
+    for (engine::Node* child : parent->getChildren()) {
         if (dynamic_cast<engine::Menu*>(child) != nullptr) {
             if (engine::Node* item = child->getChildByTag(tag)) return item;
         }
@@ -44,17 +43,17 @@ engine::Node* overlayButton(int tag)
     return nullptr;
 }
 
+engine::Node* overlayButton(int tag)
+{
+    GameLayer* layer = Autopilot::runningGameLayer();
+    return menuItem(layer ? layer->getChildByTag(Tags::kPauseOverlay) : nullptr, tag);
+}
+
 /// The result board's MISTAKES button, when a result board runs.
 engine::Node* mistakesButton()
 {
-    auto* board = dynamic_cast<GameOverScreen*>(engine::Director::getInstance()->getRunningScene());
-    if (board == nullptr) return nullptr;
-    for (engine::Node* child : board->getChildren()) {
-        if (dynamic_cast<engine::Menu*>(child) != nullptr) {
-            if (engine::Node* item = child->getChildByTag(GameOverScreen::kMistakes)) return item;
-        }
-    }
-    return nullptr;
+    return menuItem(dynamic_cast<GameOverScreen*>(engine::Director::getInstance()->getRunningScene()),
+                    GameOverScreen::kMistakes);
 }
 
 MistakesLayer* mistakesList()
