@@ -37,8 +37,9 @@ def picture_problem(path):
     return None
 
 
-def level_texts(spec):
-    db, level = spec.rsplit(":", 1)
+def level_texts(db_and_level):
+    """The question texts and longer answers of one level, given as DATABASE:LEVEL."""
+    db, level = db_and_level.rsplit(":", 1)
     with sqlite3.connect("file:%s?mode=ro" % db, uri=True) as connection:
         rows = connection.execute(
             "SELECT Questions, Ans_1, Ans_2, Ans_3, Ans_4 FROM level_%d" % int(level)).fetchall()

@@ -348,11 +348,11 @@ def sweep(parser, options, program, clean_program, assets, files, started):
 
     if options.case:
         cases = []
-        for spec in options.case:
-            rel, _, fault = spec.rpartition(":")
+        for named_case in options.case:
+            rel, _, fault = named_case.rpartition(":")
             if rel not in files or fault not in FAULTS:
                 parser.error("%s: want FILE:FAULT, FILE a built file below ASSETS, FAULT one of %s" %
-                             (spec, ", ".join(FAULTS)))
+                             (named_case, ", ".join(FAULTS)))
             profile = options.profile or next((p for p in layout.PROFILES if rel in baseline[p].reads),
                                               (searching_profiles(rel) or list(layout.PROFILES))[0])
             cases.append(Case(rel, fault, profile))
