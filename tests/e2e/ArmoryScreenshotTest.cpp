@@ -2,6 +2,7 @@
 // and without its play-now button, and each browser list with its current item tinted and its name readable.
 // The pictures are written to armory-screenshots/ beside the test for a person to look at.
 #include "ArmoryHelpers.h"
+#include "ScreenPixels.h"
 
 #include "armory/AdvanceScrollView.h"
 #include "data/Utility.h"
@@ -20,10 +21,9 @@ using namespace armorytest;
 
 namespace {
 
-struct Profile {
-    int width, height;
-};
-const Profile kProfiles[] = {{1024, 768}, {1136, 640}, {960, 640}};
+using e2e::Profile;
+using e2e::kProfiles;
+using e2e::drawn;
 
 /// A node's drawn rectangle in design points.
 engine::Rect worldBox(engine::Node* node)
@@ -62,15 +62,6 @@ engine::Image shoot(GameHarness& game, const std::string& file)
     std::filesystem::create_directories("armory-screenshots");
     image.savePNG("armory-screenshots/" + file + ".png");
     return image;
-}
-
-GameHarness::Options drawn(const Profile& p)
-{
-    GameHarness::Options options;
-    options.frameWidth = p.width;
-    options.frameHeight = p.height;
-    options.draw = true;
-    return options;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // from the window and the pictures' sizes), the states shown (switches, the stored look and arena, the ticks),
 // the terms' heading colour and text, the quit question over the dimmed menu, and the fade through black.
 #include "FrontDoorHelpers.h"
+#include "ScreenPixels.h"
 
 #include "../../host/desktop/DesktopBridgePeer.h"
 
@@ -27,24 +28,13 @@ using front_door::startScreen;
 
 namespace {
 
-struct Profile {
-    int width;
-    int height;
-};
-const Profile kProfiles[] = { { 1024, 768 }, { 1136, 640 }, { 960, 640 } };
+using e2e::Profile;
+using e2e::kProfiles;
+using e2e::drawn;
 
 std::string named(const Profile& p)
 {
     return std::to_string(p.width) + "x" + std::to_string(p.height);
-}
-
-GameHarness::Options drawn(const Profile& profile)
-{
-    GameHarness::Options options;
-    options.frameWidth = profile.width;
-    options.frameHeight = profile.height;
-    options.draw = true;
-    return options;
 }
 
 /// A content picture as the profile's file lookup finds it.

@@ -1,6 +1,7 @@
 // What a player sees at the end of a level, checked by pixels on the three resource profiles: the review's
 // text on its board at the top and scrolled down, clipped to the board, and both result boards with the score.
 #include "GameHarness.h"
+#include "ScreenPixels.h"
 
 #include "app/AppEntry.h"
 #include "app/ScreenDirectory.h"
@@ -23,53 +24,18 @@
 
 namespace {
 
-struct Profile {
-    int width;
-    int height;
-};
-const Profile kProfiles[] = {{1024, 768}, {1136, 640}, {960, 640}};
-
-struct Box {
-    float x0, y0, x1, y1; // window points, y up
-};
-
-Box boxOf(engine::Node* node)
-{
-    const engine::Size size = node->getContentSize();
-    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
-    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
-    return Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
+using e2e::Profile;
+using e2e::kProfiles;
+using e2e::drawn;
+using e2e::Box;
+using e2e::boxOf;
+using e2e::count;
+using e2e::pixelsOf;
 
 /// The dark brown ink of the facts' font on the light board.
 bool isInk(const engine::Pixel& p) { return p.r < 120 && p.g < 90 && p.b < 60; }
 /// The gold of the board's score labels.
 bool isGold(const engine::Pixel& p) { return std::abs(p.r - 170) < 40 && std::abs(p.g - 106) < 40 && p.b < 50; }
-
-template <typename Test>
-int count(const engine::Image& image, const Box& box, Test test)
-{
-    int n = 0;
-    for (int y = static_cast<int>(box.y0); y < static_cast<int>(box.y1); ++y) {
-        for (int x = static_cast<int>(box.x0); x < static_cast<int>(box.x1); ++x) {
-            n += test(image.getPixel(x, image.getHeight() - 1 - y)) ? 1 : 0;
-        }
-    }
-    return n;
-}
-
-/// Every pixel of the box, to tell whether anything drawn there changed.
-std::vector<std::uint32_t> pixelsOf(const engine::Image& image, const Box& box)
-{
-    std::vector<std::uint32_t> pixels;
-    for (int y = static_cast<int>(box.y0); y < static_cast<int>(box.y1); ++y) {
-        for (int x = static_cast<int>(box.x0); x < static_cast<int>(box.x1); ++x) {
-            const engine::Pixel p = image.getPixel(x, image.getHeight() - 1 - y);
-            pixels.push_back(static_cast<std::uint32_t>(p.r) << 16 | static_cast<std::uint32_t>(p.g) << 8 | p.b);
-        }
-    }
-    return pixels;
-}
 
 std::vector<bool> inkMask(const engine::Image& image, const Box& box)
 {
@@ -80,15 +46,6 @@ std::vector<bool> inkMask(const engine::Image& image, const Box& box)
         }
     }
     return mask;
-}
-
-GameHarness::Options drawn(const Profile& profile)
-{
-    GameHarness::Options options;
-    options.frameWidth = profile.width;
-    options.frameHeight = profile.height;
-    options.draw = true;
-    return options;
 }
 
 void start(GameHarness& game, const char* name, bool won = false)

@@ -2,6 +2,7 @@
 // fits its button without touching a neighbour, cleared and uncleared buttons look different, the topic text
 // is drawn, and both subject screens show their buttons.
 #include "GameHarness.h"
+#include "ScreenPixels.h"
 
 #include "Fixtures.h"
 
@@ -27,22 +28,11 @@
 
 namespace {
 
-struct Profile {
-    int width;
-    int height;
-};
-const Profile kProfiles[] = {{1024, 768}, {1136, 640}, {960, 640}};
+using e2e::Profile;
+using e2e::kProfiles;
+using e2e::drawn;
 
 std::string named(const Profile& p) { return std::to_string(p.width) + "x" + std::to_string(p.height); }
-
-GameHarness::Options drawn(const Profile& profile)
-{
-    GameHarness::Options options;
-    options.frameWidth = profile.width;
-    options.frameHeight = profile.height;
-    options.draw = true;
-    return options;
-}
 
 engine::Rect worldBox(engine::Node* node)
 {

@@ -2,6 +2,7 @@
 // rows with the answer cut in red and the right one in green, the flags, the text wrapped left of the flags, and
 // the list scrolled, clipped to its view. And the boards' new button, clear of every button of the board.
 #include "GameHarness.h"
+#include "ScreenPixels.h"
 
 #include "app/AppEntry.h"
 #include "app/ScreenDirectory.h"
@@ -25,54 +26,18 @@
 
 namespace {
 
-struct Profile {
-    int width;
-    int height;
-};
-const Profile kProfiles[] = {{1024, 768}, {1136, 640}, {960, 640}};
-
-struct Box {
-    float x0, y0, x1, y1; // window points, y up
-    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-
-Box boxOf(engine::Node* node)
-{
-    const engine::Size size = node->getContentSize();
-    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
-    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
-    return Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
+using e2e::Profile;
+using e2e::kProfiles;
+using e2e::Box;
+using e2e::boxOf;
+using e2e::count;
+using e2e::pixelsOf;
 
 bool isInk(const engine::Pixel& p) { return p.r < 120 && p.g < 90 && p.b < 60; }
 /// The red of the answer cut and the green of the right one (tinted glyphs, their cores).
 bool isCutRed(const engine::Pixel& p) { return p.r > 140 && p.g < 80 && p.b < 70; }
 bool isRightGreen(const engine::Pixel& p) { return p.g > 95 && p.r < 70 && p.b < 100 && p.g > p.r + 40; }
 bool isParchment(const engine::Pixel& p) { return p.r > 200 && p.g > 180 && p.b > 130; }
-
-template <typename Test>
-int count(const engine::Image& image, const Box& box, Test test)
-{
-    int n = 0;
-    for (int y = static_cast<int>(box.y0); y < static_cast<int>(box.y1); ++y) {
-        for (int x = static_cast<int>(box.x0); x < static_cast<int>(box.x1); ++x) {
-            n += test(image.getPixel(x, image.getHeight() - 1 - y)) ? 1 : 0;
-        }
-    }
-    return n;
-}
-
-std::vector<std::uint32_t> pixelsOf(const engine::Image& image, const Box& box)
-{
-    std::vector<std::uint32_t> pixels;
-    for (int y = static_cast<int>(box.y0); y < static_cast<int>(box.y1); ++y) {
-        for (int x = static_cast<int>(box.x0); x < static_cast<int>(box.x1); ++x) {
-            const engine::Pixel p = image.getPixel(x, image.getHeight() - 1 - y);
-            pixels.push_back(static_cast<std::uint32_t>(p.r) << 16 | static_cast<std::uint32_t>(p.g) << 8 | p.b);
-        }
-    }
-    return pixels;
-}
 
 GameHarness::Options logicOnly(const Profile& profile)
 {

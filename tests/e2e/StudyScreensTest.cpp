@@ -3,6 +3,7 @@
 // bars as tall as their shares, the cleared level marked, the numbers due written out; the practice button with
 // its number due, clear of the level buttons and the back button.
 #include "GameHarness.h"
+#include "ScreenPixels.h"
 
 #include "app/AppEntry.h"
 #include "app/ScreenDirectory.h"
@@ -32,37 +33,14 @@
 
 namespace {
 
-struct Profile {
-    int width;
-    int height;
-};
-const Profile kProfiles[] = {{1024, 768}, {1136, 640}, {960, 640}};
+using e2e::Profile;
+using e2e::kProfiles;
+using e2e::drawn;
+using e2e::Box;
+using e2e::boxOf;
+using e2e::count;
+
 const int kToday = *StudyClock::parseDate("2024-04-10");
-
-struct Box {
-    float x0, y0, x1, y1;
-    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-
-Box boxOf(engine::Node* node)
-{
-    const engine::Size size = node->getContentSize();
-    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
-    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
-    return Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
-template <typename Test>
-int count(const engine::Image& image, const Box& box, Test test)
-{
-    int n = 0;
-    for (int y = static_cast<int>(box.y0); y < static_cast<int>(box.y1); ++y) {
-        for (int x = static_cast<int>(box.x0); x < static_cast<int>(box.x1); ++x) {
-            n += test(image.getPixel(x, image.getHeight() - 1 - y)) ? 1 : 0;
-        }
-    }
-    return n;
-}
 
 /// How many rows (window points) of the column at x pass the test in one run up from y0.
 template <typename Test>
@@ -83,15 +61,6 @@ bool near(const engine::Pixel& p, const engine::Color3B& c, int tolerance = 12)
 }
 bool isGold(const engine::Pixel& p) { return std::abs(p.r - 170) < 40 && std::abs(p.g - 106) < 40 && p.b < 50; }
 bool isDarkBrown(const engine::Pixel& p) { return p.r < 110 && p.g < 70 && p.b < 40; }
-
-GameHarness::Options drawn(const Profile& profile)
-{
-    GameHarness::Options options;
-    options.frameWidth = profile.width;
-    options.frameHeight = profile.height;
-    options.draw = true;
-    return options;
-}
 
 void start(GameHarness& game, const char* name, const std::string& subject)
 {
