@@ -13,6 +13,9 @@ bool g_verbose = false;
 
 void detail::writeLogLine(bool warning, const char* format, va_list args)
 {
+    if (!warning && !g_verbose && g_capture == nullptr) {
+        return; // a debug line nobody reads (touches and cuts log one each): not even formatted
+    }
     char buffer[2048];
     std::vsnprintf(buffer, sizeof buffer, format, args);
     std::string line(buffer);
